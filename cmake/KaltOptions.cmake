@@ -1,0 +1,34 @@
+# Compiler and linker settings shared by every target of the project (not by GoogleTest).
+option(KALT_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+
+# One output folder: an executable finds the DLLs beside it on Windows, and RUNPATH $ORIGIN
+# does the same on Linux.
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+set(CMAKE_BUILD_RPATH "$ORIGIN")
+set(CMAKE_INSTALL_RPATH "$ORIGIN")
+
+add_compile_options(-Wall -Wextra -Werror)
+# The same doubles on Linux and Windows: SSE2 arithmetic, no contraction into FMA, no fast-math.
+add_compile_options(-msse2 -mfpmath=sse -ffp-contract=off -fno-fast-math)
+
+if(WIN32)
+    add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+    # Nothing but system DLLs at run time.
+    add_link_options(-static -static-libgcc -static-libstdc++)
+else()
+    # Five applet libraries in one process must never bind to each other's symbols.
+    add_compile_options(-fvisibility=hidden -fvisibility-inlines-hidden -fno-gnu-unique)
+    add_link_options(-Wl,-Bsymbolic)
+endif()
+
+if(KALT_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()

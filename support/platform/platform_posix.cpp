@@ -1,0 +1,97 @@
+#if !defined(_WIN32)
+#include "platform/platform.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace kalt::os {
+
+namespace {
+// dlopen reports failures as text, not as a number; keep a code that stands for "not loaded".
+constexpr std::uint32_t kLoadFailed = 126; // the Windows code for a module that was not found
+thread_local std::string lastDlError;
+} // namespace
+
+char pathSeparator() { return '/'; }
+
+const char* librarySuffix() { return ".so"; }
+
+void* loadLibrary(const char* path, std::uint32_t* errorCode) {
+    if (path == nullptr) {
+        if (errorCode != nullptr) {
+            *errorCode = kLoadFailed;
+        }
+        return nullptr;
+    }
+    std::string local = localLibraryName(path);
+    void* module = dlopen(local.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+        const char* text = dlerror();
+        lastDlError = text != nullptr ? text : "";
+    }
+    if (errorCode != nullptr) {
+        *errorCode = module != nullptr ? 0 : kLoadFailed;
+    }
+    return module;
+}
+
+void* resolveSymbol(void* module, const char* name) {
+    if (module == nullptr || name == nullptr) {
+        return nullptr;
+    }
+    return dlsym(module, name);
+}
+
+bool freeLibrary(void* module) { return module != nullptr && dlclose(module) == 0; }
+
+std::string modulePathOf(const void* address) {
+    Dl_info info{};
+    if (dladdr(address, &info) == 0 || info.dli_fname == nullptr) {
+        return {};
+    }
+    char resolved[PATH_MAX];
+    if (realpath(info.dli_fname, resolved) == nullptr) {
+        return info.dli_fname;
+    }
+    return resolved;
+}
+
+std::uint32_t currentThreadId() { return static_cast<std::uint32_t>(syscall(SYS_gettid)); }
+
+std::optional<std::string> getEnv(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    return std::string(value);
+}
+
+bool setEnv(const char* name, const char* value) {
+    if (value == nullptr) {
+        return unsetenv(name) == 0;
+    }
+    return setenv(name, value, 1) == 0;
+}
+
+std::string systemErrorText(std::uint32_t code) {
+    if (code == kLoadFailed && !lastDlError.empty()) {
+        return lastDlError;
+    }
+    if (code == 0) {
+        return {};
+    }
+    char buffer[256] = {};
+    // GNU strerror_r may return a static text instead of filling the buffer.
+    const char* text = strerror_r(static_cast<int>(code), buffer, sizeof buffer);
+    return text != nullptr ? text : "";
+}
+
+std::uint32_t lastErrorCode() { return static_cast<std::uint32_t>(errno); }
+
+} // namespace kalt::os
+#endif
