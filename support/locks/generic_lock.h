@@ -1,0 +1,65 @@
+// The abstract lock with an ownership flag, the guard template every scoped lock guard derives
+// from, and the guard for any GenericLock.
+#pragma once
+
+#include <atomic>
+
+namespace kalt::templates::patterns {
+
+// A lock that refuses to be entered twice through enter(), even when the underlying primitive
+// would let its holder in again. lock/tryLock/unlock reach the primitive directly.
+class GenericLock {
+public:
+    GenericLock() = default;
+    GenericLock(const GenericLock&) = delete;
+    GenericLock& operator=(const GenericLock&) = delete;
+
+    // Throws std::logic_error when the lock is destroyed while still marked as held.
+    virtual ~GenericLock() noexcept(false);
+
+    virtual void lock() = 0;
+    virtual bool tryLock() = 0;
+    virtual void unlock() = 0;
+
+    // Acquires the lock; throws std::logic_error (lock still held once) when the calling thread
+    // already holds it through enter().
+    void enter();
+
+    // Releases the lock; throws std::logic_error when it is not marked as held.
+    void leave();
+
+    bool isLocked() const { return locked_.load(std::memory_order_relaxed); }
+
+private:
+    // Written only by the holder (set after acquiring, cleared before releasing); atomic so that
+    // a misplaced leave() from another thread is a logic error, not a data race.
+    std::atomic<bool> locked_{false};
+};
+
+template <class T> class Guard;
+
+// Base of every scoped lock guard: the guarded object and whether the guard must release it.
+template <class T> class Guard<T*> {
+public:
+    explicit Guard(T* target) : target_(target), owns_(true) {}
+    Guard(const Guard&) = delete;
+    Guard& operator=(const Guard&) = delete;
+    virtual ~Guard() = default;
+
+protected:
+    T* target_;
+    bool owns_;
+};
+
+// Holds a GenericLock through enter()/leave() for the lifetime of the guard; with deleteLock the
+// guard also deletes the lock when it ends.
+class GenericLockGuard : public Guard<GenericLock*> {
+public:
+    GenericLockGuard(GenericLock* lock, bool deleteLock);
+    ~GenericLockGuard() override;
+
+private:
+    bool deleteLock_;
+};
+
+} // namespace kalt::templates::patterns
