@@ -29,7 +29,24 @@ void* loadLibrary(const char* path, std::uint32_t* errorCode) {
         return nullptr;
     }
     std::string local = localLibraryName(path);
-    void* module = dlopen(local.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* module = nullptr;
+    if (local.find('/') == std::string::npos) {
+        // A bare name is found as the loading library's RUNPATH $ORIGIN would find it: a library
+        // already loaded under that name (or SONAME) first, then the folder of the module that
+        // holds this code. The folder is tried explicitly because a sanitizer runtime intercepts
+        // dlopen, and the system's search then follows the sanitizer's RUNPATH instead of ours.
+        module = dlopen(local.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+        if (module == nullptr) {
+            std::string self = modulePathOf(reinterpret_cast<const void*>(&loadLibrary));
+            std::size_t slash = self.find_last_of('/');
+            if (slash != std::string::npos) {
+                module = dlopen((self.substr(0, slash + 1) + local).c_str(), RTLD_NOW | RTLD_LOCAL);
+            }
+        }
+    }
+    if (module == nullptr) {
+        module = dlopen(local.c_str(), RTLD_NOW | RTLD_LOCAL);
+    }
     if (module == nullptr) {
         const char* text = dlerror();
         lastDlError = text != nullptr ? text : "";
