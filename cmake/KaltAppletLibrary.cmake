@@ -5,7 +5,8 @@
 
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/exports.list KALT_APPLET_EXPORTS)
 
-set(_def "LIBRARY\nEXPORTS\n")
+# No LIBRARY line: GNU ld would read the next keyword as the library name.
+set(_def "EXPORTS\n")
 set(_map "{\n  global:\n")
 set(_ordinal 1)
 foreach(_name IN LISTS KALT_APPLET_EXPORTS)
@@ -33,4 +34,24 @@ function(kalt_add_applet_library name)
         target_link_options(${name} PRIVATE -Wl,--version-script=${KALT_APPLET_MAP})
         set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${KALT_APPLET_MAP})
     endif()
+    if(KALT_BUILD_TESTS)
+        kalt_add_exports_test(${name})
+    endif()
+endfunction()
+
+# kalt_add_exports_test(<applet target>): a test that the library exports exactly the entry points.
+function(kalt_add_exports_test target)
+    if(WIN32)
+        find_program(KALT_OBJDUMP NAMES x86_64-w64-mingw32-objdump objdump REQUIRED)
+        set(tool ${KALT_OBJDUMP})
+        set(windows ON)
+    else()
+        find_program(KALT_NM NAMES nm REQUIRED)
+        set(tool ${KALT_NM})
+        set(windows OFF)
+    endif()
+    add_test(NAME ${target}_exports
+             COMMAND ${CMAKE_COMMAND} -DLIBRARY=$<TARGET_FILE:${target}>
+                     -DEXPECTED=${PROJECT_SOURCE_DIR}/cmake/exports.list -DTOOL=${tool} -DWINDOWS=${windows}
+                     -P ${PROJECT_SOURCE_DIR}/cmake/CheckExports.cmake)
 endfunction()

@@ -15,6 +15,11 @@ set(CMAKE_BUILD_RPATH "$ORIGIN")
 set(CMAKE_INSTALL_RPATH "$ORIGIN")
 
 add_compile_options(-Wall -Wextra -Werror)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # g++ 12 at -O2/-O3 reports overlapping memcpy inside std::string concatenation that cannot
+    # happen (a known false positive of that release's -Wrestrict).
+    add_compile_options(-Wno-restrict)
+endif()
 # The same doubles on Linux and Windows: SSE2 arithmetic, no contraction into FMA, no fast-math.
 add_compile_options(-msse2 -mfpmath=sse -ffp-contract=off -fno-fast-math)
 

@@ -1,0 +1,98 @@
+// Camera configuration files (".rqc"): a header section "[Kamerasektion]" with the vendor, applet
+// type, version, load-applet id and active port, followed by one section per port ("[Port A]")
+// holding one "KEY=value;" line per SDK value ("KEY='text';" for texts).
+//
+// A parser lives for one save or one load and owns the open file until it is destroyed. Numbers
+// are written and read with a decimal point whatever the process locale, and files with CRLF or
+// LF line ends are read alike, so a file saved on one build loads on the other.
+//
+// The key search is deliberately lenient, as files written by older tools must still load: a
+// section is found by the first line that contains its text anywhere, a port key by the first
+// line after it that begins with "KEY=", up to the end of the file (a key missing from its own
+// section is found in a later one). Values cannot contain "=", ";" or apostrophes.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+class Fg_ConfigFileParser {
+public:
+    // Result of the key readers when the key (or its section) is not in the file; the value then
+    // reads "Error".
+    static constexpr int keyNotFound = -8000;
+    // The header section as it is matched, line feed included.
+    static constexpr const char* headerSection = "[Kamerasektion]\n";
+
+    // With a path, opens it for reading ("r") or reading and writing ("r+") when it passes
+    // checkFileType and checkFileExist; without one (the writer's case) opens nothing.
+    explicit Fg_ConfigFileParser(const char* path = nullptr, bool readMode = true);
+    ~Fg_ConfigFileParser();
+    Fg_ConfigFileParser(const Fg_ConfigFileParser&) = delete;
+    Fg_ConfigFileParser& operator=(const Fg_ConfigFileParser&) = delete;
+
+    // True when ".rqc" occurs anywhere in the path (case-sensitive), false for a null path.
+    static bool checkFileType(const char* path);
+    // True when the file can be opened for reading.
+    static bool checkFileExist(const char* path);
+    // Creates or truncates the file for writing; false when checkFileType fails or it cannot be created.
+    bool setSaveFile(const char* path);
+    bool isOpen() const { return file != nullptr; }
+    // True once a write to the file has failed (a full disk, for example).
+    bool writeFailed() const;
+
+    // Writers; each flushes.
+    void writeConfigFileHeader();
+    void writeConfigFile(const char* key, const char* text);      // KEY='text';
+    void writeConfigFileValue(const char* key, const char* text); // KEY=text;
+    void writePortSection(int port);
+    void writeConfigFileIntKey(const char* key, std::int32_t value);
+    void writeConfigFileUInt64Key(const char* key, std::uint64_t value);
+    void writeConfigFileUInt64Key(const char* key, std::int64_t value);
+    void writeConfigFileDoubleKey(const char* key, double value); // 12 significant digits
+
+    // The value of the first line that contains key anywhere: the text after the first run of
+    // "=" and apostrophes up to the next one. 0, or keyNotFound. Used for the header entries.
+    int parseKeyFromLine(const char* key, std::string& value);
+    // The value of the first line after the first line containing section that begins with
+    // "KEY=" (without apostrophes, empty for an empty value). 0, or keyNotFound.
+    int parseKey(const char* section, const char* key, std::string& value);
+
+    // "[Port A]" for port 0, "[Port B]" for port 1, ...
+    static std::string getPortSection(int port);
+
+    // Typed readers: -1 when the key is missing (or its value reads "Error"), else 0 with the value
+    // converted leniently (text that is no number gives 0; out-of-range numbers saturate).
+    int parseIntKey(const char* section, const char* key, std::int32_t* out);
+    int parseIntKey(const char* section, const char* key, std::uint64_t* out);
+    int parseIntKey(const char* section, const char* key, std::int64_t* out);
+    int parseDoubleKey(const char* section, const char* key, double* out);
+    int parseIntKeyFromHeader(const char* key, std::int32_t* out);
+
+    // Readers of a port's section: -1 for a null key, else the typed reader's result.
+    int parsePortIntKey(int port, const char* key, std::int32_t* out);
+    int parsePortIntKey(int port, const char* key, std::uint64_t* out);
+    int parsePortIntKey(int port, const char* key, std::int64_t* out);
+    int parsePortDoubleKey(int port, const char* key, double* out);
+    // Text values: 0 or keyNotFound; the text is copied into destination (destinationSize bytes,
+    // cut to fit and always terminated). -1 for a null key or destination.
+    int parsePortKey(int port, const char* key, char* destination, std::size_t destinationSize);
+    int parsePortKey(int port, const char* key, std::string& value);
+
+    // Lenient conversions of a value text; always 0.
+    static int getIntValue(const std::string& text, std::int32_t* out);
+    static int getIntValue(const std::string& text, std::uint64_t* out);
+    static int getIntValue(const std::string& text, std::int64_t* out);
+    static int getDoubleValue(const std::string& text, double* out);
+
+private:
+    struct FileCloser {
+        void operator()(std::FILE* stream) const;
+    };
+
+    void write(const std::string& text);
+    template <class T> int parseNumberKey(const char* section, const char* key, T* out);
+
+    std::unique_ptr<std::FILE, FileCloser> file;
+};

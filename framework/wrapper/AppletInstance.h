@@ -1,0 +1,699 @@
+// The generic part of every applet class. An applet library declares its class as
+//
+//     namespace kestrel {
+//     class FgHxWrapperImpl final : public kalt::framework::AppletInstance<FgHxWrapperImpl>,
+//                                   public kalt::framework::CommonSdkHandlers<FgHxWrapperImpl> { ... };
+//     }
+//
+// and this template, compiled into that library against that class, supplies what is the same in
+// every applet: routing of set/get by id range under the instance lock, the SDK dispatch engine
+// over the applet's parameter table, text hand-out and release, the registry and its lookups,
+// design-parameter id resolution, the creation sequence of Std_entry and the destruction order.
+// Everything applet-specific is reached through the Applet class at compile time (see
+// framework/README.md for the list), so a missing piece is a compile error, not a run-time fault.
+#pragma once
+
+#include "ini/ini_config.h"
+#include "locks/critical_section.h"
+#include "logging/logger.h"
+#include "logging/logging.h"
+#include "platform/platform.h"
+#include "wrapper/FgHxWrapper.h"
+#include "wrapper/SdkDispatch.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kalt::framework {
+
+// "yes", "true", "on" or "1" in any case, compared whole.
+bool isAcceptedSwitch(const std::string& value);
+// The environment variable is set to one of the accepted words.
+bool environmentSwitch(const char* name);
+// The file name of the module that holds this code, split into its directory and its name
+// without extension; both empty when the module cannot be found.
+struct ModuleLocation {
+    std::string directory;
+    std::string baseName;
+};
+ModuleLocation thisModuleLocation();
+
+// Ids whose text answers come from the runtime, which also releases them.
+constexpr bool isRuntimeOwnedTextId(std::int32_t id) {
+    return id == 601 || id == 3050 || id == 3060 || id == 3070 || id == 3080 || id == 3090 || id == 5210;
+}
+
+// A standard SDK parameter of the registry, in registration order.
+struct SdkParameterEntry {
+    const char* name;
+    std::int32_t id;
+    const char* description;
+};
+
+// An SDK event bound to the mask of a design event.
+struct SdkEventEntry {
+    const char* sdkName;
+    const char* designName;
+};
+
+inline constexpr std::int32_t kDesignParameterIdBase = 2000000; // DHXA_ ids: design id + this
+inline constexpr std::int32_t kRegisterIdBase = 1000000;        // DRA_ ids: register id + this
+inline constexpr std::size_t kTextAnswerCapacity = 655360;      // characters of one text answer
+inline constexpr std::int32_t kTypeHandedOutText = 22;
+inline constexpr std::uint32_t kLevelWarning = 4;
+
+template <class Applet> class AppletInstance : public FgHxWrapper {
+public:
+    explicit AppletInstance(std::int32_t portCount);
+    ~AppletInstance() noexcept override;
+
+    // slot 0: the applet's own logger, "kalt.wrapper.<applet>".
+    Logger* getLogger() override {
+        if (appletLogger == nullptr) {
+            appletLogger = kalt::tools::logging::Logging::getLogger(
+                (std::string("kalt.wrapper.") + Applet::kAppletName).c_str());
+        }
+        return appletLogger;
+    }
+
+    // slots 3 to 6: no applet implements them and nothing calls them.
+    void processChannelToDma() override {
+        throw std::runtime_error("processChannelToDma() is not implemented.");
+    }
+    void mapDmaToFormat() override { throw std::runtime_error("mapDmaToFormat() is not implemented."); }
+    void setDmaAlignment() override { throw std::runtime_error("setDmaAlignment() is not implemented."); }
+    void getDmaAlignment() override { throw std::runtime_error("getDmaAlignment() is not implemented."); }
+
+    std::int32_t setParameterWithType(std::int32_t id, const void* value, std::uint32_t dmaIndex,
+                                      std::int32_t type) override;
+    std::int32_t getParameterWithType(std::int32_t id, void* value, std::uint32_t dmaIndex,
+                                      std::int32_t type) override;
+    std::int32_t freeParameterStringWithType(std::int32_t id, char* text, std::uint32_t dmaIndex,
+                                             std::int32_t type) override;
+    std::int32_t getParameterIdByName(const char* name) override;
+    const char* getParameterName(std::int32_t index) override;
+    std::int32_t getParameterId(std::int32_t index) override;
+    std::int32_t getNrOfParameter() override { return static_cast<std::int32_t>(nameByIndex.size()); }
+    std::uint64_t getEventMask(const char* name) override;
+    const char* getEventName(std::uint64_t mask) override;
+    const char* getVendorName() override { return "Torvane GmbH"; }
+    const char* getAppletName() override { return Applet::kAppletName; }
+    const char* getAppletVersion() override { return Applet::kAppletVersion; }
+    std::int32_t getLoadAppletId() override { return 0; }
+
+    // The process of a DMA index; throws -2070 for an index without one.
+    std::int32_t processOfDma(std::uint32_t dmaIndex) const;
+
+    // The SDK dispatch over the applet's parameter table; failures are thrown as int codes.
+    void setSdkParameter(std::int32_t id, const void* value, std::uint32_t dmaIndex, std::int32_t type);
+    void getSdkParameter(std::int32_t id, void* value, std::uint32_t dmaIndex, std::int32_t type);
+
+    // Creation steps shared by every applet.
+    void buildParameterRegistry();
+    void resolveDesignParameterIds();
+
+    // Collects a text answer through fill(buffer) and hands a copy to the caller: the pointer is
+    // stored through value (a char**) and kept in handedOutStrings until it is released.
+    template <class Fill> void handOutText(void* value, Fill&& fill);
+
+    // The parameter-information node of an SDK id of process 0 (the one the limit updaters
+    // change), or NULL when the tree has none.
+    ParameterInfoNode* parameterNode(std::int32_t id) {
+        auto process = parameterNodes.find(0);
+        if (process == parameterNodes.end()) {
+            return nullptr;
+        }
+        auto node = process->second.find(id);
+        return node != process->second.end() ? node->second : nullptr;
+    }
+
+protected:
+    Applet& self() { return static_cast<Applet&>(*this); }
+
+    // Design-parameter accessors: the runtime's functions on the inner handle with the resolved
+    // id; a non-zero result is thrown when throwOnError is set.
+    void writeHx(std::int32_t hxId, const void* value, std::uint32_t dmaIndex, std::int32_t type,
+                 bool throwOnError);
+    void readHx(std::int32_t hxId, void* value, std::uint32_t dmaIndex, std::int32_t type, bool throwOnError);
+
+    Logger* appletLogger = nullptr;
+    kalt::templates::platform::CriticalSection parameterLock;
+    kalt::tools::IniConfig inspectConfig{true, true};
+    std::string appletBaseName;
+    std::set<char*> handedOutStrings;
+    // Release runs without the parameter lock, so the set has its own.
+    std::mutex handedOutMutex;
+    std::unique_ptr<char[]> textAnswerBuffer;
+
+    std::map<std::int32_t, std::int32_t> processByDma;
+    std::map<std::string, std::int32_t> idByName;
+    std::map<std::string, std::int32_t> directIdByName;
+    std::map<std::int32_t, std::string> nameByIndex;
+    std::map<std::string, std::string> descriptionByName;
+    std::map<std::string, std::uint64_t> eventMaskByName;
+    std::map<std::uint64_t, std::string> eventNameByMask;
+
+private:
+    void logWarning(const std::string& text) {
+        Logger* target = getLogger();
+        if (target != nullptr && target->isEnabled(kLevelWarning)) {
+            target->log(kLevelWarning, kalt::tools::logging::threadLine(text).c_str());
+        }
+    }
+    template <class Loader> void forSelectedDesignParameters(Loader&& use);
+    const SdkDispatchRow<Applet>* findDispatchRow(std::int32_t id) const;
+};
+
+// The body of Std_entry for an applet class: create, bind the runtime, open the hardware applet,
+// initialise the inner handle, build registry, ids, tree and debug sources, apply the defaults.
+// Returns the instance or NULL with the code stored through error (which may be NULL).
+template <class Applet>
+FgHxWrapper* createInstance(std::uint64_t deviceHandle, std::int32_t* error, std::uint32_t flags);
+
+// ---------------------------------------------------------------------------------------------
+
+template <class Applet>
+AppletInstance<Applet>::AppletInstance(std::int32_t portCount)
+    : FgHxWrapper(portCount), textAnswerBuffer(new char[kTextAnswerCapacity + 1]) {
+    draEnabled = environmentSwitch("KALT_ENABLE_DRA");
+    appletBaseName = "none";
+    ModuleLocation location = thisModuleLocation();
+    if (!location.directory.empty() && !location.baseName.empty()) {
+        appletBaseName = location.baseName;
+        inspectConfig.load(location.directory + kalt::os::pathSeparator() + "inspect.conf", true, true);
+    }
+}
+
+template <class Applet> AppletInstance<Applet>::~AppletInstance() noexcept {
+    for (char* text : handedOutStrings) {
+        delete[] text;
+    }
+    handedOutStrings.clear();
+}
+
+template <class Applet> std::int32_t AppletInstance<Applet>::processOfDma(std::uint32_t dmaIndex) const {
+    auto found = processByDma.find(static_cast<std::int32_t>(dmaIndex));
+    if (found == processByDma.end()) {
+        throw codes::kUnknown;
+    }
+    return found->second;
+}
+
+template <class Applet>
+std::int32_t AppletInstance<Applet>::setParameterWithType(std::int32_t id, const void* value,
+                                                          std::uint32_t dmaIndex, std::int32_t type) {
+    if (value == nullptr) {
+        return getLastErrorCell().set(codes::kUnknown);
+    }
+    kalt::templates::platform::CriticalSectionGuard guard(&parameterLock);
+    std::int32_t result = 0;
+    if (id > kDesignParameterIdBase) {
+        result = runtimeSetParameterWithType(id - kDesignParameterIdBase, value, dmaIndex, type);
+    } else if (draEnabled && id > kRegisterIdBase) {
+        auto registerId = static_cast<std::uint32_t>(id - kRegisterIdBase);
+        std::int32_t width = hapRegisterWidth(getHardwareApplet(), registerId);
+        std::uint64_t registerValue = 0;
+        if (width > 32) {
+            std::memcpy(&registerValue, value, 8);
+        } else {
+            std::uint32_t narrow = 0;
+            std::memcpy(&narrow, value, 4);
+            registerValue = narrow;
+        }
+        result = hwWriteRegister(getDeviceHandle(), registerId, registerValue);
+    } else {
+        try {
+            setSdkParameter(id, value, dmaIndex, type);
+        } catch (std::int32_t code) {
+            result = code;
+        }
+    }
+    return getLastErrorCell().set(result);
+}
+
+template <class Applet>
+std::int32_t AppletInstance<Applet>::getParameterWithType(std::int32_t id, void* value,
+                                                          std::uint32_t dmaIndex, std::int32_t type) {
+    if (value == nullptr) {
+        return getLastErrorCell().set(codes::kUnknown);
+    }
+    kalt::templates::platform::CriticalSectionGuard guard(&parameterLock);
+    std::int32_t result = 0;
+    if (id > kDesignParameterIdBase) {
+        result = runtimeGetParameterWithType(id - kDesignParameterIdBase, value, dmaIndex, type);
+    } else if (draEnabled && id > kRegisterIdBase) {
+        auto registerId = static_cast<std::uint32_t>(id - kRegisterIdBase);
+        std::uint64_t cell = 0;
+        result = hwReadRegister(getDeviceHandle(), registerId, &cell);
+        if (result == 0) {
+            std::int32_t width = hapRegisterWidth(getHardwareApplet(), registerId);
+            if (width > 32) {
+                std::memcpy(value, &cell, 8);
+            } else {
+                auto narrow = static_cast<std::uint32_t>(cell);
+                std::memcpy(value, &narrow, 4);
+            }
+        }
+    } else {
+        try {
+            getSdkParameter(id, value, dmaIndex, type);
+        } catch (std::int32_t code) {
+            result = code;
+        }
+    }
+    return getLastErrorCell().set(result);
+}
+
+template <class Applet>
+std::int32_t AppletInstance<Applet>::freeParameterStringWithType(std::int32_t id, char* text,
+                                                                 std::uint32_t dmaIndex, std::int32_t type) {
+    if (id > kDesignParameterIdBase) {
+        return getLastErrorCell().set(
+            runtimeFreeParameterStringWithType(id - kDesignParameterIdBase, text, dmaIndex, type));
+    }
+    auto process = processByDma.find(static_cast<std::int32_t>(dmaIndex));
+    if (process == processByDma.end()) {
+        return getLastErrorCell().set(codes::kUnknown);
+    }
+    if (process->second == 0 && isRuntimeOwnedTextId(id)) {
+        return runtimeFreeParameterStringWithType(id, text, dmaIndex, type);
+    }
+    {
+        std::lock_guard<std::mutex> lock(handedOutMutex);
+        auto found = handedOutStrings.find(text);
+        if (found != handedOutStrings.end()) {
+            handedOutStrings.erase(found);
+            delete[] text;
+            return 0;
+        }
+    }
+    return getLastErrorCell().set(codes::kUnknown);
+}
+
+template <class Applet> std::int32_t AppletInstance<Applet>::getParameterIdByName(const char* name) {
+    if (name == nullptr || *name == '\0') {
+        return getLastErrorCell().set(codes::kUnknown);
+    }
+    auto found = idByName.find(name);
+    if (found == idByName.end()) {
+        return getLastErrorCell().set(codes::kUnknown);
+    }
+    getLastErrorCell().set(0);
+    return found->second;
+}
+
+template <class Applet> const char* AppletInstance<Applet>::getParameterName(std::int32_t index) {
+    auto found = nameByIndex.find(index);
+    if (found == nameByIndex.end()) {
+        getLastErrorCell().set(codes::kUnknown);
+        return nullptr;
+    }
+    getLastErrorCell().set(0);
+    return found->second.c_str();
+}
+
+template <class Applet> std::int32_t AppletInstance<Applet>::getParameterId(std::int32_t index) {
+    auto name = nameByIndex.find(index);
+    if (name != nameByIndex.end()) {
+        auto id = idByName.find(name->second);
+        if (id != idByName.end()) {
+            getLastErrorCell().set(0);
+            return id->second;
+        }
+    }
+    return getLastErrorCell().set(codes::kUnknown);
+}
+
+template <class Applet> std::uint64_t AppletInstance<Applet>::getEventMask(const char* name) {
+    if (name != nullptr) {
+        auto found = eventMaskByName.find(name);
+        if (found != eventMaskByName.end()) {
+            getLastErrorCell().set(0);
+            return found->second;
+        }
+    }
+    getLastErrorCell().set(codes::kUnknown);
+    return 0;
+}
+
+template <class Applet> const char* AppletInstance<Applet>::getEventName(std::uint64_t mask) {
+    auto found = eventNameByMask.find(mask);
+    if (found == eventNameByMask.end()) {
+        getLastErrorCell().set(codes::kUnknown);
+        return nullptr;
+    }
+    getLastErrorCell().set(0);
+    return found->second.c_str();
+}
+
+template <class Applet>
+template <class Fill>
+void AppletInstance<Applet>::handOutText(void* value, Fill&& fill) {
+    char* buffer = textAnswerBuffer.get();
+    buffer[0] = '\0';
+    fill(buffer);
+    buffer[kTextAnswerCapacity] = '\0';
+    std::size_t length = std::strlen(buffer);
+    auto copy = std::make_unique<char[]>(length + 1);
+    std::memcpy(copy.get(), buffer, length + 1);
+    {
+        std::lock_guard<std::mutex> lock(handedOutMutex);
+        handedOutStrings.insert(copy.get());
+    }
+    char* handedOut = copy.release();
+    std::memcpy(value, &handedOut, sizeof handedOut);
+}
+
+template <class Applet>
+const SdkDispatchRow<Applet>* AppletInstance<Applet>::findDispatchRow(std::int32_t id) const {
+    const auto& table = Applet::sdkDispatchTable();
+    auto found =
+        std::lower_bound(table.begin(), table.end(), id,
+                         [](const SdkDispatchRow<Applet>& row, std::int32_t key) { return row.id < key; });
+    return found != table.end() && found->id == id ? &*found : nullptr;
+}
+
+template <class Applet>
+void AppletInstance<Applet>::setSdkParameter(std::int32_t id, const void* value, std::uint32_t dmaIndex,
+                                             std::int32_t type) {
+    std::int32_t process = processOfDma(dmaIndex);
+    if (process != 0) {
+        logWarning("trying to set SDK parameter '" + std::to_string(id) + "' on unknown process " +
+                   std::to_string(process) + "!");
+        throw codes::kUnknown;
+    }
+    const SdkDispatchRow<Applet>* row = findDispatchRow(id);
+    if (row == nullptr) {
+        logWarning("trying to set unknown SDK parameter '" + std::to_string(id) + "' on process 0!");
+        throw codes::kUnknown;
+    }
+    if (row->set == nullptr) {
+        logWarning(std::string("trying to set read-only SDK parameter '") + row->name + "' on process 0!");
+        throw codes::kFunctionMissing;
+    }
+    row->set(self(), value, type);
+}
+
+template <class Applet>
+void AppletInstance<Applet>::getSdkParameter(std::int32_t id, void* value, std::uint32_t dmaIndex,
+                                             std::int32_t type) {
+    const SdkDispatchRow<Applet>* row = findDispatchRow(id);
+    if (row != nullptr && row->getMode == GetMode::ProcessCount) {
+        // Answered before the DMA index is looked at: every applet has one image-processing
+        // process.
+        std::int32_t processes = static_cast<std::int32_t>(Applet::kProcessCount);
+        std::memcpy(value, &processes, sizeof processes);
+        return;
+    }
+    std::int32_t process = processOfDma(dmaIndex);
+    if (process != 0) {
+        logWarning("trying to get SDK parameter '" + std::to_string(id) + "' on unknown process " +
+                   std::to_string(process) + "!");
+        throw codes::kUnknown;
+    }
+    if (row == nullptr) {
+        logWarning("trying to get unknown SDK parameter '" + std::to_string(id) + "' on process 0!");
+        throw codes::kUnknown;
+    }
+    switch (row->getMode) {
+    case GetMode::Runtime: {
+        std::int32_t rc = runtimeGetParameterWithType(id, value, dmaIndex, type);
+        if (rc != 0) {
+            throw rc;
+        }
+        return;
+    }
+    case GetMode::Text:
+        if (type == kTypeHandedOutText) {
+            handOutText(value, [&](char* buffer) { row->get(self(), buffer, type); });
+        } else {
+            row->get(self(), value, type);
+        }
+        return;
+    case GetMode::Description: {
+        std::string name(static_cast<const char*>(value));
+        auto found = descriptionByName.find(name);
+        std::string answer = found != descriptionByName.end() ? found->second : "-";
+        if (type == kTypeHandedOutText) {
+            handOutText(value, [&](char* buffer) {
+                std::size_t length = std::min(answer.size(), kTextAnswerCapacity);
+                std::memcpy(buffer, answer.data(), length);
+                buffer[length] = '\0';
+            });
+        } else {
+            std::memcpy(value, answer.c_str(), answer.size() + 1);
+        }
+        return;
+    }
+    case GetMode::Getter:
+    case GetMode::Lut:
+    case GetMode::ProcessCount:
+        row->get(self(), value, type);
+        return;
+    }
+}
+
+template <class Applet>
+void AppletInstance<Applet>::writeHx(std::int32_t hxId, const void* value, std::uint32_t dmaIndex,
+                                     std::int32_t type, bool throwOnError) {
+    if (value == nullptr) {
+        if (throwOnError) {
+            throw codes::kUnknown;
+        }
+        return;
+    }
+    auto function = getRuntimeFunctions()->Fg_setParameterWithType;
+    std::int32_t rc = function != nullptr && getRuntimeHandle() != nullptr
+                          ? function(getRuntimeHandle(), hxId, value, dmaIndex, type)
+                          : codes::kFunctionMissing;
+    if (rc != 0 && throwOnError) {
+        throw rc;
+    }
+}
+
+template <class Applet>
+void AppletInstance<Applet>::readHx(std::int32_t hxId, void* value, std::uint32_t dmaIndex, std::int32_t type,
+                                    bool throwOnError) {
+    if (value == nullptr) {
+        if (throwOnError) {
+            throw codes::kUnknown;
+        }
+        return;
+    }
+    auto function = getRuntimeFunctions()->Fg_getParameterWithType;
+    std::int32_t rc = function != nullptr && getRuntimeHandle() != nullptr
+                          ? function(getRuntimeHandle(), hxId, value, dmaIndex, type)
+                          : codes::kFunctionMissing;
+    if (rc != 0 && throwOnError) {
+        throw rc;
+    }
+}
+
+template <class Applet> void AppletInstance<Applet>::resolveDesignParameterIds() {
+    auto& ids = self().hxParameterIds;
+    for (std::size_t i = 0; i < Applet::kHxParameterCount; ++i) {
+        const char* name = Applet::kHxParameterNames[i];
+        ids[i] = getHxParameterIdByName(name);
+        if (ids[i] < 1) {
+            logWarning(std::string("cannot retrieve HX id for HX parameter: '") + name + "'");
+        }
+    }
+}
+
+// Calls use(name, id) for each design parameter that the configuration store selects for direct
+// access, in ascending order of the names, with the id the runtime gives it.
+template <class Applet>
+template <class Loader>
+void AppletInstance<Applet>::forSelectedDesignParameters(Loader&& use) {
+    for (const std::string& name : inspectConfig.namesInSection(appletBaseName)) {
+        if (!isAcceptedSwitch(inspectConfig.get(appletBaseName + "::" + name))) {
+            continue;
+        }
+        std::int32_t id = getHxParameterIdByName(name.c_str());
+        if (id < 1) {
+            continue;
+        }
+        use(name, id);
+    }
+}
+
+template <class Applet> void AppletInstance<Applet>::buildParameterRegistry() {
+    // 1. Every value parameter of the design, when asked for.
+    if (environmentSwitch("KALT_ENABLE_DHXA")) {
+        if (ParameterInfoNode* root = runtimeGetParameterInfo()) {
+            std::vector<ParameterInfoNode*> work{root};
+            while (!work.empty()) {
+                ParameterInfoNode* node = work.back();
+                work.pop_back();
+                if (node->kind != PARAMETER_INFO_CATEGORY) {
+                    continue;
+                }
+                const auto& block = node->value.category;
+                for (std::int32_t i = 0; i < block.childCount; ++i) {
+                    ParameterInfoNode* child = block.children[i];
+                    if (child == nullptr) {
+                        continue;
+                    }
+                    switch (child->kind) {
+                    case PARAMETER_INFO_CATEGORY:
+                        work.push_back(child);
+                        break;
+                    case PARAMETER_INFO_INT32:
+                    case PARAMETER_INFO_ENUMERATION:
+                    case PARAMETER_INFO_STRING:
+                    case PARAMETER_INFO_DOUBLE:
+                    case PARAMETER_INFO_INT64:
+                    case PARAMETER_INFO_INT32_SIGNED:
+                    case PARAMETER_INFO_INT64_SECOND:
+                        if (child->name != nullptr) {
+                            inspectConfig.set(appletBaseName + "::" + child->name, "On");
+                        }
+                        break;
+                    default:
+                        break;
+                    }
+                }
+                if (node->next != nullptr && node->next->kind == PARAMETER_INFO_CATEGORY) {
+                    work.push_back(node->next);
+                }
+            }
+        }
+    }
+    // 2. One image-processing process, reached through DMA index 0.
+    processByDma[0] = 0;
+    // 3. and 4. Ids: the standard names, then the registers when direct access is on.
+    const auto standard = Applet::standardParameters();
+    for (const SdkParameterEntry& entry : standard) {
+        idByName[entry.name] = entry.id;
+    }
+    HapHandle hap = getHardwareApplet();
+    std::int32_t registerCount = draEnabled ? hapRegisterCount(hap) : 0;
+    for (std::int32_t i = 1; i <= registerCount; ++i) {
+        const char* name = hapRegisterName(hap, i);
+        if (name != nullptr) {
+            idByName[std::string("DRA_") + name] = hapRegisterId(hap, name) + kRegisterIdBase;
+        }
+    }
+    // 5. Design parameters chosen in the configuration store.
+    forSelectedDesignParameters([&](const std::string& name, std::int32_t id) {
+        directIdByName["DHXA_" + name] = id + kDesignParameterIdBase;
+    });
+    // 6. to 8. Indices: standard names, registers, design parameters, without gaps.
+    std::int32_t next = 0;
+    for (const SdkParameterEntry& entry : standard) {
+        nameByIndex[next++] = entry.name;
+    }
+    registerCount = draEnabled ? hapRegisterCount(hap) : 0;
+    for (std::int32_t i = 1; i <= registerCount; ++i) {
+        const char* name = hapRegisterName(hap, i);
+        nameByIndex[next++] = std::string("DRA_") + (name != nullptr ? name : "");
+    }
+    forSelectedDesignParameters(
+        [&](const std::string& name, std::int32_t) { nameByIndex[next++] = "DHXA_" + name; });
+    // 9. Descriptions of the standard names.
+    for (const SdkParameterEntry& entry : standard) {
+        descriptionByName[entry.name] = entry.description;
+    }
+    // 10. Design events of kind 1 under their own names.
+    std::int32_t eventCount = 0;
+    while (eventCount < 64 && hapEventDescriptor(hap, eventCount) != nullptr) {
+        ++eventCount;
+    }
+    for (std::int32_t i = 0; i < eventCount; ++i) {
+        const HapEventDescriptor* descriptor = hapEventDescriptor(hap, i);
+        if (descriptor != nullptr && descriptor->kind == 1 && descriptor->name != nullptr) {
+            std::uint64_t mask = std::uint64_t{1} << i;
+            eventMaskByName[descriptor->name] = mask;
+            eventNameByMask[mask] = descriptor->name;
+        }
+    }
+    // 11. SDK events bound to the masks of their design events.
+    for (const SdkEventEntry& event : Applet::fixedEvents()) {
+        bool bound = false;
+        for (std::int32_t i = 0; i < eventCount && !bound; ++i) {
+            const HapEventDescriptor* descriptor = hapEventDescriptor(hap, i);
+            if (descriptor != nullptr && descriptor->name != nullptr &&
+                std::strcmp(descriptor->name, event.designName) == 0) {
+                std::uint64_t mask = std::uint64_t{1} << i;
+                eventMaskByName[event.sdkName] = mask;
+                eventNameByMask[mask] = event.sdkName;
+                bound = true;
+            }
+        }
+        if (!bound) {
+            logWarning(std::string("cannot retrieve event id for internal event: '") + event.designName +
+                       "'");
+        }
+    }
+}
+
+template <class Applet>
+FgHxWrapper* createInstance(std::uint64_t deviceHandle, std::int32_t* error, std::uint32_t flags) {
+    auto store = [error](std::int32_t code) {
+        if (error != nullptr) {
+            *error = code;
+        }
+    };
+    Applet* instance = nullptr;
+    HapHandle hap = nullptr;
+    bool hapOwnedByInstance = false;
+    try {
+        instance = new Applet(1);
+        std::int32_t rc = instance->loadRuntimeLibrary("velcore5.dll");
+        store(rc);
+        if (rc != 0) {
+            delete instance;
+            return nullptr;
+        }
+        if (kalt::os::getEnv("__KALT_FORCE_EXTERNAL_HAP").has_value()) {
+            hap = hapLoadFile(Applet::kHapFileName, kBoardType, 1);
+        } else {
+            hap = hapLoadMemory(Applet::hapImage(), Applet::hapImageSize(), 1);
+        }
+        if (hap == nullptr) {
+            store(codes::kNotOpened);
+            delete instance;
+            return nullptr;
+        }
+        rc = instance->initHandle(Applet::kHapFileName, deviceHandle, hap, flags);
+        store(rc);
+        if (rc != 0) {
+            hapRelease(hap);
+            delete instance;
+            return nullptr;
+        }
+        instance->setDeviceAndHardwareApplet(deviceHandle, hap);
+        hapOwnedByInstance = true;
+        instance->buildParameterRegistry();
+        instance->resolveDesignParameterIds();
+        instance->buildParameterInfoTree();
+        instance->discoverDebugSources();
+        if ((flags & 1u) == 0) {
+            instance->applyDefaults();
+        }
+        return instance;
+    } catch (...) {
+        // Nothing a half-built instance holds may outlive it: the runtime library goes with the
+        // instance, the hardware applet with it once it was handed over.
+        if (instance != nullptr && instance->getRuntimeHandle() != nullptr &&
+            instance->getRuntimeFunctions()->Fg_FreeGrabber != nullptr) {
+            instance->getRuntimeFunctions()->Fg_FreeGrabber(instance->getRuntimeHandle());
+        }
+        if (hap != nullptr && !hapOwnedByInstance) {
+            hapRelease(hap);
+        }
+        delete instance;
+        store(codes::kInternalFailure);
+        return nullptr;
+    }
+}
+
+} // namespace kalt::framework

@@ -1,0 +1,124 @@
+// The SDK dispatch table of an applet: one row per handled SDK id, built from the applet's
+// parameter table (a .def file of KALT_SDK_PARAMETER rows) by SdkTables.inc. Each row reaches the
+// applet's handlers through small thunks that read the caller's value in the representation of
+// the handler's own parameter, whatever the request's type code says.
+#pragma once
+
+#include "runtime/RuntimeLibraryBinding.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <type_traits>
+
+namespace kalt::framework {
+
+// What a get of a row does.
+enum class GetMode : std::uint8_t {
+    Getter,       // get_<name>(value)
+    Runtime,      // the runtime's own parameter of the same id
+    Text,         // get_<name> into the caller's buffer, or handed out for type 22
+    Lut,          // getField_<name> for type 0x1000, else get_<name>
+    ProcessCount, // the number of processes, for any DMA index
+    Description,  // the description of the SDK name in the caller's buffer
+};
+
+template <class Applet> struct SdkDispatchRow {
+    std::int32_t id;
+    const char* name;
+    void (*set)(Applet& applet, const void* value, std::int32_t type); // NULL: read-only
+    void (*get)(Applet& applet, void* value, std::int32_t type);       // NULL: answered by the engine
+    GetMode getMode;
+};
+
+inline constexpr std::int32_t kTypeFieldAccess = 0x1000;
+
+// Calls a setter (value, throwOnError) with the caller's value read as the setter's parameter:
+// pointers (texts, lookup-table records) are passed as they are, numbers copied from the bytes.
+template <class Object, class Owner, class T>
+void callSetter(Object& object, void (Owner::*setter)(T, bool), const void* value) {
+    using Value = std::remove_cvref_t<T>;
+    if constexpr (std::is_pointer_v<Value>) {
+        (object.*setter)(static_cast<Value>(const_cast<void*>(value)), true);
+    } else {
+        static_assert(std::is_trivially_copyable_v<Value>);
+        Value parameter;
+        std::memcpy(&parameter, value, sizeof parameter);
+        (object.*setter)(parameter, true);
+    }
+}
+
+template <class Object, class Owner, class T>
+void callGetter(Object& object, void (Owner::*getter)(T*), void* value) {
+    (object.*getter)(static_cast<T*>(value));
+}
+
+template <class Applet, std::size_t N>
+constexpr std::array<SdkDispatchRow<Applet>, N> sortedById(std::array<SdkDispatchRow<Applet>, N> rows) {
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+    return rows;
+}
+
+template <class Applet, std::size_t N>
+constexpr bool idsAreUnique(const std::array<SdkDispatchRow<Applet>, N>& rows) {
+    for (std::size_t i = 1; i < N; ++i) {
+        if (rows[i - 1].id == rows[i].id) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace kalt::framework
+
+// Row building blocks, selected by the SET and GET columns of a KALT_SDK_PARAMETER row.
+#define KALT_SDK_SET_RW(Applet, NAME)                                                                        \
+    [](Applet& applet, const void* value, std::int32_t) {                                                    \
+        ::kalt::framework::callSetter(applet, &Applet::set_##NAME, value);                                   \
+    }
+#define KALT_SDK_SET_RO(Applet, NAME) nullptr
+#define KALT_SDK_SET_LUT(Applet, NAME)                                                                       \
+    [](Applet& applet, const void* value, std::int32_t type) {                                               \
+        if (type == ::kalt::framework::kTypeFieldAccess) {                                                   \
+            ::kalt::framework::callSetter(applet, &Applet::setField_##NAME, value);                          \
+        } else {                                                                                             \
+            ::kalt::framework::callSetter(applet, &Applet::set_##NAME, value);                               \
+        }                                                                                                    \
+    }
+#define KALT_SDK_GET_GETTER(Applet, NAME)                                                                    \
+    [](Applet& applet, void* value, std::int32_t) {                                                          \
+        ::kalt::framework::callGetter(applet, &Applet::get_##NAME, value);                                   \
+    }
+#define KALT_SDK_GET_TEXT(Applet, NAME) KALT_SDK_GET_GETTER(Applet, NAME)
+#define KALT_SDK_GET_LUT(Applet, NAME)                                                                       \
+    [](Applet& applet, void* value, std::int32_t type) {                                                     \
+        if (type == ::kalt::framework::kTypeFieldAccess) {                                                   \
+            ::kalt::framework::callGetter(applet, &Applet::getField_##NAME, value);                          \
+        } else {                                                                                             \
+            ::kalt::framework::callGetter(applet, &Applet::get_##NAME, value);                               \
+        }                                                                                                    \
+    }
+#define KALT_SDK_GET_RUNTIME(Applet, NAME) nullptr
+#define KALT_SDK_GET_PROCESSES(Applet, NAME) nullptr
+#define KALT_SDK_GET_DESCRIPTION(Applet, NAME) nullptr
+#define KALT_SDK_GET_MODE_GETTER ::kalt::framework::GetMode::Getter
+#define KALT_SDK_GET_MODE_TEXT ::kalt::framework::GetMode::Text
+#define KALT_SDK_GET_MODE_LUT ::kalt::framework::GetMode::Lut
+#define KALT_SDK_GET_MODE_RUNTIME ::kalt::framework::GetMode::Runtime
+#define KALT_SDK_GET_MODE_PROCESSES ::kalt::framework::GetMode::ProcessCount
+#define KALT_SDK_GET_MODE_DESCRIPTION ::kalt::framework::GetMode::Description
+
+#define KALT_SDK_DISPATCH_ROW(Applet, NAME, ID, SET, GET)                                                    \
+    ::kalt::framework::SdkDispatchRow<Applet> {                                                              \
+        ID, #NAME, KALT_SDK_SET_##SET(Applet, NAME), KALT_SDK_GET_##GET(Applet, NAME),                       \
+            KALT_SDK_GET_MODE_##GET                                                                          \
+    }
+
+// Declarations an applet class makes for its tables (defined by SdkTables.inc).
+#define KALT_APPLET_TABLE_DECLARATIONS(Applet)                                                               \
+public:                                                                                                      \
+    static std::span<const ::kalt::framework::SdkDispatchRow<Applet>> sdkDispatchTable();                    \
+    static std::span<const ::kalt::framework::SdkParameterEntry> standardParameters();                       \
+    static std::span<const ::kalt::framework::SdkEventEntry> fixedEvents();

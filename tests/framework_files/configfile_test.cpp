@@ -1,0 +1,382 @@
+#include "configfile/Fg_ConfigFileParser.h"
+
+#include "TempFiles.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using files_test::nativeLineEnds;
+using files_test::readBytes;
+using files_test::writeBytes;
+using ::testing::AnyOf;
+
+class ConfigFileTest : public files_test::TempFolder {};
+
+struct SavedValues {
+    std::int32_t timeout;
+    double gain;
+    std::string file;
+    std::uint64_t mask;
+    std::int64_t offset;
+};
+
+void writeSample(Fg_ConfigFileParser& parser, const SavedValues& v) {
+    parser.writeConfigFileHeader();
+    parser.writeConfigFile("Hersteller", "Torvane GmbH");
+    parser.writeConfigFile("Typ", "Kestrel");
+    parser.writeConfigFile("Version", "1.7");
+    parser.writeConfigFileIntKey("LoadAppletId", 0);
+    parser.writeConfigFileIntKey("AktivePort", 0);
+    parser.writePortSection(0);
+    parser.writeConfigFileIntKey("FG_TIMEOUT", v.timeout);
+    parser.writeConfigFileDoubleKey("FG_GAIN", v.gain);
+    parser.writeConfigFile("FG_FILE", v.file.c_str());
+    parser.writeConfigFileUInt64Key("FG_MASK", v.mask);
+    parser.writeConfigFileUInt64Key("FG_OFFSET", v.offset);
+}
+
+TEST_F(ConfigFileTest, WritesTheFileLayoutExactlyAndReadsItBackByteForByte) {
+    const SavedValues saved{-1000000, 0.1, "C:\\luts\\gamma.lut", std::numeric_limits<std::uint64_t>::max(),
+                            std::numeric_limits<std::int64_t>::min()};
+    const std::string first = pathOf("first.rqc");
+    {
+        Fg_ConfigFileParser parser;
+        ASSERT_TRUE(parser.setSaveFile(first.c_str()));
+        writeSample(parser, saved);
+    }
+    EXPECT_EQ(readBytes(first), nativeLineEnds("[Kamerasektion]\n"
+                                               "\n"
+                                               "ConfigFileVersion=2.0;\n"
+                                               "Hersteller='Torvane GmbH';\n"
+                                               "Typ='Kestrel';\n"
+                                               "Version='1.7';\n"
+                                               "LoadAppletId=0;\n"
+                                               "AktivePort=0;\n"
+                                               "\n"
+                                               "[Port A]\n"
+                                               "FG_TIMEOUT=-1000000;\n"
+                                               "FG_GAIN=0.1;\n"
+                                               "FG_FILE='C:\\luts\\gamma.lut';\n"
+                                               "FG_MASK=18446744073709551615;\n"
+                                               "FG_OFFSET=-9223372036854775808;\n"));
+
+    SavedValues loaded{};
+    char file[64];
+    {
+        Fg_ConfigFileParser parser(first.c_str(), true);
+        ASSERT_TRUE(parser.isOpen());
+        ASSERT_EQ(parser.parsePortIntKey(0, "FG_TIMEOUT", &loaded.timeout), 0);
+        ASSERT_EQ(parser.parsePortDoubleKey(0, "FG_GAIN", &loaded.gain), 0);
+        ASSERT_EQ(parser.parsePortKey(0, "FG_FILE", file, sizeof file), 0);
+        ASSERT_EQ(parser.parsePortIntKey(0, "FG_MASK", &loaded.mask), 0);
+        ASSERT_EQ(parser.parsePortIntKey(0, "FG_OFFSET", &loaded.offset), 0);
+        loaded.file = file;
+    }
+    EXPECT_EQ(loaded.timeout, saved.timeout);
+    EXPECT_EQ(loaded.gain, saved.gain);
+    EXPECT_EQ(loaded.file, saved.file);
+    EXPECT_EQ(loaded.mask, saved.mask);
+    EXPECT_EQ(loaded.offset, saved.offset);
+
+    const std::string second = pathOf("second.rqc");
+    {
+        Fg_ConfigFileParser parser;
+        ASSERT_TRUE(parser.setSaveFile(second.c_str()));
+        writeSample(parser, loaded);
+    }
+    EXPECT_EQ(readBytes(second), readBytes(first));
+}
+
+TEST_F(ConfigFileTest, DoublesHaveTwelveSignificantDigitsAndADecimalPoint) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0.1, "0.1"},
+        {1.0, "1"},
+        {0.0, "0"},
+        {-2.5, "-2.5"},
+        {0.0291038304567337, "0.0291038304567"},
+        {125000000.0, "125000000"},
+        {3.9990234375, "3.9990234375"},
+        {1e-7, "1e-07"},
+        {123456789012345.0, "1.23456789012e+14"},
+    };
+    const std::string path = pathOf("doubles.rqc");
+    std::string expected = "\n[Port A]\n";
+    {
+        Fg_ConfigFileParser parser;
+        ASSERT_TRUE(parser.setSaveFile(path.c_str()));
+        parser.writePortSection(0);
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const std::string key = "D" + std::to_string(i);
+            parser.writeConfigFileDoubleKey(key.c_str(), cases[i].value);
+            expected += key + "=" + cases[i].text + ";\n";
+        }
+    }
+    EXPECT_EQ(readBytes(path), nativeLineEnds(expected));
+    Fg_ConfigFileParser parser(path.c_str());
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        double read = -1;
+        ASSERT_EQ(parser.parsePortDoubleKey(0, ("D" + std::to_string(i)).c_str(), &read), 0);
+        EXPECT_EQ(read, std::strtod(cases[i].text, nullptr)) << cases[i].text;
+    }
+}
+
+// Numbers must not follow the process locale: a decimal comma would make files unreadable elsewhere.
+TEST_F(ConfigFileTest, NumbersIgnoreACommaLocale) {
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    const char* commaLocale = nullptr;
+    for (const char* candidate : {"de_DE.UTF-8", "de_DE.utf8", "German_Germany.1252", "German", "de-DE"}) {
+        if (std::setlocale(LC_ALL, candidate) != nullptr &&
+            std::string(std::localeconv()->decimal_point) == ",") {
+            commaLocale = candidate;
+            break;
+        }
+    }
+    if (commaLocale == nullptr) {
+        std::setlocale(LC_ALL, previous.c_str());
+        GTEST_SKIP() << "no locale with a decimal comma on this system";
+    }
+    const std::string path = pathOf("comma.rqc");
+    {
+        Fg_ConfigFileParser parser;
+        ASSERT_TRUE(parser.setSaveFile(path.c_str()));
+        parser.writePortSection(0);
+        parser.writeConfigFileDoubleKey("FG_GAIN", 1.25);
+    }
+    double read = 0;
+    Fg_ConfigFileParser parser(path.c_str());
+    const int result = parser.parsePortDoubleKey(0, "FG_GAIN", &read);
+    const std::string text = readBytes(path);
+    std::setlocale(LC_ALL, previous.c_str());
+    EXPECT_EQ(text, nativeLineEnds("\n[Port A]\nFG_GAIN=1.25;\n"));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(read, 1.25);
+}
+
+TEST_F(ConfigFileTest, FileTypeIsRecognisedByRqcAnywhereInThePath) {
+    const struct {
+        const char* path;
+        bool accepted;
+    } cases[] = {
+        {"camera.rqc", true},  {"camera.txt", false}, {"folder.rqc/camera.txt", true},
+        {"camera.RQC", false}, {"camera.rq", false},  {"", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Fg_ConfigFileParser::checkFileType(c.path), c.accepted) << c.path;
+    }
+    EXPECT_FALSE(Fg_ConfigFileParser::checkFileType(nullptr));
+    Fg_ConfigFileParser parser;
+    EXPECT_FALSE(parser.setSaveFile(pathOf("camera.txt").c_str()));
+    EXPECT_FALSE(std::filesystem::exists(folder / "camera.txt"));
+    EXPECT_FALSE(parser.setSaveFile(pathOf("missing/camera.rqc").c_str()));
+#if !defined(_WIN32)
+    // Created, but nothing can be written (a full disk): the parser reports it.
+    std::error_code noLink;
+    std::filesystem::create_symlink("/dev/full", folder / "full.rqc", noLink);
+    if (!noLink && parser.setSaveFile(pathOf("full.rqc").c_str())) {
+        EXPECT_FALSE(parser.writeFailed());
+        parser.writeConfigFileHeader();
+        EXPECT_TRUE(parser.writeFailed());
+    }
+#endif
+    EXPECT_EQ(Fg_ConfigFileParser::getPortSection(0), "[Port A]");
+    EXPECT_EQ(Fg_ConfigFileParser::getPortSection(1), "[Port B]");
+}
+
+// The key search rules that files written by other tools rely on, for LF and CRLF line ends.
+TEST_F(ConfigFileTest, KeysAreFoundByTheLenientSearchRulesWithEitherLineEnd) {
+    const std::string text = "[Kamerasektion]\n"
+                             "\n"
+                             "ConfigFileVersion=2.0;\n"
+                             "Hersteller='Torvane GmbH';\n"
+                             "Typ=Kestrel;\n"
+                             "AktivePort=0;\n"
+                             "\n"
+                             "[Port A]\n"
+                             "FG_WIDTHX=5;\n"
+                             "FG_WIDTH=1024;\n"
+                             "FG_EMPTY='';\n"
+                             "FG_BLANKS=  12;\n"
+                             "FG_TEXT='a b';\n"
+                             "FG_NOSEMI=77\n"
+                             "FG_NOEQUALS 5;\n"
+                             "FG_BARE=\n"
+                             "\n"
+                             "[Port B]\n"
+                             "FG_ONLY_B=42;\n"
+                             "FG_WIDTH=2048;\n";
+    const struct {
+        int port;
+        const char* key;
+        int result;
+        const char* value;
+    } cases[] = {
+        {0, "FG_WIDTH", 0, "1024"},
+        {0, "FG_WIDTHX", 0, "5"},
+        {0, "FG_EMPTY", 0, ""},
+        {0, "FG_BLANKS", 0, "  12"},
+        {0, "FG_TEXT", 0, "a b"},
+        {0, "FG_NOSEMI", 0, "77\n"},
+        {0, "FG_BARE", 0, ""},
+        {0, "FG_NOEQUALS", Fg_ConfigFileParser::keyNotFound, "Error"},
+        {0, "FG_ONLY_B", 0, "42"}, // the search runs on into later sections
+        {1, "FG_WIDTH", 0, "2048"},
+        {1, "FG_WIDTHX", Fg_ConfigFileParser::keyNotFound, "Error"},
+        {2, "FG_WIDTH", Fg_ConfigFileParser::keyNotFound, "Error"},
+    };
+    for (const bool crlf : {false, true}) {
+        SCOPED_TRACE(crlf ? "CRLF" : "LF");
+        const std::string path = pathOf("search.rqc");
+        writeBytes(path, crlf ? files_test::withCrLf(text) : text);
+        Fg_ConfigFileParser parser(path.c_str());
+        ASSERT_TRUE(parser.isOpen());
+        for (const auto& c : cases) {
+            std::string value;
+            EXPECT_EQ(parser.parsePortKey(c.port, c.key, value), c.result) << c.key;
+            EXPECT_EQ(value, c.value) << c.key;
+        }
+        std::int32_t number = -1;
+        EXPECT_EQ(parser.parsePortIntKey(0, "FG_BLANKS", &number), 0);
+        EXPECT_EQ(number, 12);
+        EXPECT_EQ(parser.parsePortIntKey(0, "FG_NOSEMI", &number), 0);
+        EXPECT_EQ(number, 77);
+        EXPECT_EQ(parser.parsePortIntKey(0, "FG_NOEQUALS", &number), -1);
+        EXPECT_EQ(parser.parsePortIntKey(0, nullptr, &number), -1);
+        EXPECT_EQ(parser.parseIntKeyFromHeader("AktivePort", &number), 0);
+        EXPECT_EQ(number, 0);
+
+        std::string value;
+        EXPECT_EQ(parser.parseKeyFromLine("Hersteller", value), 0);
+        EXPECT_EQ(value, "Torvane GmbH");
+        // Without apostrophes the rest of the line is the value, which then matches no applet name.
+        EXPECT_EQ(parser.parseKeyFromLine("Typ", value), 0);
+        EXPECT_EQ(value, "Kestrel;\n");
+        EXPECT_EQ(parser.parseKeyFromLine("Nothing", value), Fg_ConfigFileParser::keyNotFound);
+        EXPECT_EQ(value, "Error");
+    }
+}
+
+TEST_F(ConfigFileTest, NumbersBeyondTheirTypeSaturate) {
+    const std::string path = pathOf("huge.rqc");
+    writeBytes(path, "[Port A]\n"
+                     "I_BIG=99999999999999999999;\nI_SMALL=-99999999999999999999;\n"
+                     "U_BIG=999999999999999999999999;\nU_NEG=-1;\n"
+                     "L_BIG=99999999999999999999;\nL_SMALL=-99999999999999999999;\n"
+                     "D_BIG=1e99999;\nD_TINY=1e-99999;\nD_LONG=" +
+                         std::string(200, '9') + ";\nD_JUNK=x1.5;\n");
+    Fg_ConfigFileParser parser(path.c_str());
+    std::int32_t i32 = 0;
+    std::uint64_t u64 = 0;
+    std::int64_t i64 = 0;
+    double d = -1;
+    EXPECT_EQ(parser.parsePortIntKey(0, "I_BIG", &i32), 0);
+    EXPECT_EQ(i32, std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(parser.parsePortIntKey(0, "I_SMALL", &i32), 0);
+    EXPECT_EQ(i32, std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(parser.parsePortIntKey(0, "U_BIG", &u64), 0);
+    EXPECT_EQ(u64, std::numeric_limits<std::uint64_t>::max());
+    EXPECT_EQ(parser.parsePortIntKey(0, "U_NEG", &u64), 0);
+    EXPECT_EQ(u64, std::numeric_limits<std::uint64_t>::max());
+    EXPECT_EQ(parser.parsePortIntKey(0, "L_BIG", &i64), 0);
+    EXPECT_EQ(i64, std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(parser.parsePortIntKey(0, "L_SMALL", &i64), 0);
+    EXPECT_EQ(i64, std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(parser.parsePortDoubleKey(0, "D_BIG", &d), 0);
+    EXPECT_TRUE(std::isinf(d) && d > 0);
+    EXPECT_EQ(parser.parsePortDoubleKey(0, "D_TINY", &d), 0);
+    EXPECT_EQ(d, 0.0);
+    EXPECT_EQ(parser.parsePortDoubleKey(0, "D_LONG", &d), 0);
+    EXPECT_DOUBLE_EQ(d, 1e200);
+    EXPECT_EQ(parser.parsePortDoubleKey(0, "D_JUNK", &d), 0);
+    EXPECT_EQ(d, 0.0);
+}
+
+TEST_F(ConfigFileTest, DamagedFilesGiveErrorCodesNeverACrash) {
+    const std::string valid = "[Kamerasektion]\n\nConfigFileVersion=2.0;\nHersteller='Torvane GmbH';\n"
+                              "Typ='Kestrel';\nAktivePort=0;\n\n[Port A]\nFG_TIMEOUT=1000;\nFG_GAIN=0.5;\n"
+                              "FG_FILE='a.lut';\n";
+    std::vector<std::string> damaged;
+    for (std::size_t length = 0; length <= valid.size(); length += 2) {
+        damaged.push_back(valid.substr(0, length)); // truncated anywhere, the empty file included
+    }
+    damaged.push_back("[Kamerasektion]\nHersteller\nTyp\nAktivePort\n[Port A]\nFG_TIMEOUT\nFG_GAIN 0.5\n");
+    damaged.push_back("[Port A]\nFG_TIMEOUT====;;;'''\nFG_GAIN=;\nFG_FILE='\n");
+    damaged.push_back(std::string(1000, 'A') + "[Port A]" + std::string(1000, '=') + "\nFG_TIMEOUT=" +
+                      std::string(700, '1') + "\nFG_FILE='" + std::string(900, 'f') + "';\n");
+    damaged.push_back(std::string("[Port A]\nFG_TIMEOUT=1\0\xff;\nFG_GAIN=\x01\x02\n", 36));
+    const std::string path = pathOf("damaged.rqc");
+    for (const std::string& text : damaged) {
+        writeBytes(path, text);
+        Fg_ConfigFileParser parser(path.c_str());
+        std::string value;
+        std::int32_t number = 0;
+        double real = 0;
+        char small[8];
+        EXPECT_THAT(parser.parseKeyFromLine("Typ", value), AnyOf(0, Fg_ConfigFileParser::keyNotFound));
+        EXPECT_THAT(parser.parseIntKeyFromHeader("AktivePort", &number), AnyOf(0, -1));
+        EXPECT_THAT(parser.parsePortIntKey(0, "FG_TIMEOUT", &number), AnyOf(0, -1));
+        EXPECT_THAT(parser.parsePortDoubleKey(0, "FG_GAIN", &real), AnyOf(0, -1));
+        EXPECT_THAT(parser.parsePortKey(0, "FG_FILE", small, sizeof small),
+                    AnyOf(0, Fg_ConfigFileParser::keyNotFound));
+        EXPECT_LT(std::char_traits<char>::length(small), sizeof small);
+    }
+}
+
+// Two instances may load their configurations at the same time: the readers keep no shared state.
+TEST_F(ConfigFileTest, ParsersOnTwoThreadsReadTheirOwnFiles) {
+    const std::string paths[] = {pathOf("one.rqc"), pathOf("two.rqc")};
+    writeBytes(paths[0], "[Port A]\nFG_WIDTH=111;\nFG_TEXT='first file';\nFG_GAIN=0.25;\n");
+    writeBytes(paths[1], "[Port A]\nFG_WIDTH=222;\nFG_TEXT='second';\nFG_GAIN=4.5;\n");
+    const struct {
+        std::int32_t width;
+        const char* text;
+        double gain;
+    } expected[] = {{111, "first file", 0.25}, {222, "second", 4.5}};
+    std::atomic<int> mismatches{0};
+    auto reader = [&](int which) {
+        for (int round = 0; round < 200; ++round) {
+            Fg_ConfigFileParser parser(paths[which].c_str());
+            std::int32_t width = 0;
+            std::string text;
+            double gain = 0;
+            parser.parsePortIntKey(0, "FG_WIDTH", &width);
+            parser.parsePortKey(0, "FG_TEXT", text);
+            parser.parsePortDoubleKey(0, "FG_GAIN", &gain);
+            if (width != expected[which].width || text != expected[which].text ||
+                gain != expected[which].gain) {
+                ++mismatches;
+            }
+        }
+    };
+    std::thread first(reader, 0);
+    std::thread second(reader, 1);
+    first.join();
+    second.join();
+    EXPECT_EQ(mismatches.load(), 0);
+}
+
+TEST_F(ConfigFileTest, TextValuesAreCutToTheCallersBuffer) {
+    const std::string path = pathOf("text.rqc");
+    writeBytes(path, "[Port A]\nFG_FILE='abcdefghij';\n");
+    Fg_ConfigFileParser parser(path.c_str());
+    char buffer[5] = {'x', 'x', 'x', 'x', 'x'};
+    EXPECT_EQ(parser.parsePortKey(0, "FG_FILE", buffer, sizeof buffer), 0);
+    EXPECT_STREQ(buffer, "abcd");
+    EXPECT_EQ(parser.parsePortKey(0, "FG_FILE", nullptr, 10), -1);
+}
+
+} // namespace

@@ -1,0 +1,358 @@
+#include "paraminfo/ParameterInfoBuilderXML.h"
+#include "paraminfo/ParameterInfoStore.h"
+
+#include "TempFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The document head for a model name, as every document starts.
+std::string head(const std::string& modelName) {
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+           "\n"
+           "<RegisterDescription\n"
+           "ModelName=\"" +
+           modelName +
+           "\"\n"
+           "VendorName=\"Torvane\"\n"
+           "StandardNameSpace=\"None\"\n"
+           "SchemaMajorVersion=\"1\"\n"
+           "SchemaMinorVersion=\"0\"\n"
+           "SchemaSubMinorVersion=\"1\"\n"
+           "MajorVersion=\"1\"\n"
+           "MinorVersion=\"0\"\n"
+           "SubMinorVersion=\"0\"\n"
+           "ProductGuid=\"0\"\n"
+           "VersionGuid=\"0\"\n"
+           "xmlns=\"http://www.genicam.org/GenApi/Version_1_0\"\n"
+           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\n"
+           "xsi:schemaLocation=\"http://www.genicam.org/GenApi/Version_1_0 GenApiSchema_Version_1_0.xsd\">\n";
+}
+
+// Expected documents are written one line per line; [CR] stands for the carriage return that
+// starts the line after each feature.
+std::string lines(std::string_view text) {
+    std::string converted;
+    for (std::size_t at = 0; at < text.size();) {
+        if (text.substr(at, 4) == "[CR]") {
+            converted += '\r';
+            at += 4;
+        } else {
+            converted += text[at++];
+        }
+    }
+    return converted;
+}
+
+std::string documentOf(const ParameterInfoStore& store, const char* modelName, int port = 0) {
+    std::string out = "stale text";
+    ParameterInfoBuilderXML(store, modelName, port).build(out);
+    return out;
+}
+
+// One category with a yes/no enumeration and an integer: the smallest complete document.
+void fillCameraLink(ParameterInfoStore& store) {
+    ParameterInfoNode* cameraLink = store.addCategory(0, nullptr, "Camera Link");
+    ParameterInfoNode* dval =
+        store.addEnumeration(cameraLink, "Use DVAL", "FG_USEDVAL", 2, 7, 1, 1, nullptr, 5025, 0);
+    store.setEnumerationEntry(dval, 0, "Yes", 1, "FG_YES");
+    store.setEnumerationEntry(dval, 1, "No", 0, "FG_NO");
+    store.addInteger(cameraLink, "Camera Link Core Reset", "FG_CAMERA_LINK_CORE_RESET", 0, 1, 1, 7, 1, 1,
+                     nullptr, 11012, 0);
+}
+
+// Every node kind: written kinds, skipped kinds (arrays, 64-bit integers, invisible nodes, direct
+// register access), nested and equally named categories, escaping, limit widening.
+void fillEveryKind(ParameterInfoStore& store) {
+    ParameterInfoNode* trigger = store.addCategory(0, nullptr, "Trigger");
+    ParameterInfoNode* triggerStats = store.addCategory(0, trigger, "Statistics");
+    store.addIntegerKind11(triggerStats, "Pulse Count", "FG_STAT_COUNT", -1, 100, 0, 1, 2, 1, nullptr, 20, 0);
+    ParameterInfoNode* mode =
+        store.addEnumeration(trigger, "Mode & <Type>", "FG_TRIGGERMODE", 5, 3, 1, 1, nullptr, 21, 0);
+    store.setEnumerationEntry(mode, 0, "Free", 0, "FG_FREE");
+    store.setEnumerationEntry(mode, 1, "Ext", 2, "FG_EXT");
+    store.setEnumerationEntry(mode, 2, "Alias", 2, "FG_EXT_ALIAS");
+    store.setEnumerationEntry(mode, 3, "Nameless", 1, nullptr);
+    store.setEnumerationEntry(mode, 4, "Soft", 1, "FG_SOFT");
+    ParameterInfoNode* dra = store.addCategory(0, trigger, "Direct Register Access");
+    store.addInteger(dra, "DRA_X", "DRA_X", 0, 1, 1, 7, 1, 1, nullptr, 1000001, 0);
+    store.addInteger64(trigger, "DNA", "FG_DNA", 0, 1, 1, 1, 1, 1, nullptr, 24, 0);
+    store.addInteger(trigger, "Hidden", "FG_HIDDEN", 0, 1, 1, 7, 1, 0, nullptr, 25, 0);
+    store.addDouble(trigger, "Frame Rate", "FG_RATE", 0.0291038304567337, 125000000.0, 0.5, 2, 2, 1, "Hz", 22,
+                    0);
+
+    ParameterInfoNode* format = store.addCategory(0, nullptr, "Image Format 0");
+    store.addInteger(format, "Width", "FG_WIDTH", 8, 4294967294u, 4, 7, 2, 1, "pixel", 100, 0);
+    store.addInteger(format, "", "FG_TRANSFER_LEN", 0, 10, 0, 0, 1, 1, nullptr, 0, 0);
+    store.addString(format, "Load File", "FG_LUT_FILE", "*.lut", 7, 1, 1, nullptr, 300000, 0);
+    store.addIntegerArray(format, "LUT", "FG_LUT_VALUE", 4096, 0, 4095, 1, 7, 1, 1, nullptr, 26, 0);
+    ParameterInfoNode* formatStats = store.addCategory(0, format, "Statistics");
+    store.addDouble(formatStats, "Other", "FG_OTHER_STAT", -1.5, 1.0, 0.0, 1, 1, 1, nullptr, 23, 0);
+}
+
+TEST(ParameterInfoXml, SmallestTreeGivesTheExactDocument) {
+    ParameterInfoStore store(1);
+    fillCameraLink(store);
+    EXPECT_EQ(documentOf(store, "Kestrel"), head("Kestrel") + lines(R"(<Enumeration Name='FG_USEDVAL'>
+<Description>Use DVAL</Description>
+<EnumEntry Name="FG_NO">
+<Value>0</Value>
+</EnumEntry>
+<EnumEntry Name="FG_YES">
+<Value>1</Value>
+</EnumEntry>
+<pValue>FG_USEDVAL_Reg</pValue>
+</Enumeration>
+
+<IntReg Name="FG_USEDVAL_Reg">
+<Address>5025</Address>
+<Length>4</Length>
+<AccessMode>RW</AccessMode>
+<pPort>DevicePort</pPort>
+<Sign>Unsigned</Sign>
+<Endianess>LittleEndian</Endianess>
+</IntReg>
+[CR]<IntReg Name="FG_CAMERA_LINK_CORE_RESET_Reg">
+<Address>11012</Address>
+<Length>4</Length>
+<AccessMode>RW</AccessMode>
+<pPort>DevicePort</pPort>
+<Sign>Signed</Sign>
+<Endianess>LittleEndian</Endianess>
+</IntReg>
+<Integer Name='FG_CAMERA_LINK_CORE_RESET'>
+<Description>Camera Link Core Reset</Description>
+<pValue>FG_CAMERA_LINK_CORE_RESET_Reg</pValue>
+<Min>0</Min>
+<Max>1</Max>
+<Inc>1</Inc>
+</Integer>
+[CR]<Category Name='Root' NameSpace='Standard' >
+<pFeature>CameraLink</pFeature>
+</Category>
+<Category Name='CameraLink'  >
+<pFeature>FG_USEDVAL</pFeature>
+<pFeature>FG_CAMERA_LINK_CORE_RESET</pFeature>
+</Category>
+<Port Name="DevicePort"></Port>
+</RegisterDescription>
+)"));
+}
+
+TEST(ParameterInfoXml, EveryNodeKindGivesTheExactDocument) {
+    ParameterInfoStore store(1);
+    fillEveryKind(store);
+    EXPECT_EQ(documentOf(store, "Test&Co"), head("Test&amp;Co") + lines(R"(<IntReg Name="FG_WIDTH_Reg">
+<Address>100</Address>
+<Length>4</Length>
+<AccessMode>RW</AccessMode>
+<pPort>DevicePort</pPort>
+<Sign>Signed</Sign>
+<Endianess>LittleEndian</Endianess>
+</IntReg>
+<Integer Name='FG_WIDTH'>
+<Description>Width</Description>
+<pValue>FG_WIDTH_Reg</pValue>
+<Min>8</Min>
+<Max>4294967294</Max>
+<Inc>4</Inc>
+</Integer>
+[CR]<IntReg Name="FG_TRANSFER_LEN_Reg">
+<Length>8</Length>
+<AccessMode></AccessMode>
+<pPort>DevicePort</pPort>
+<Sign>Signed</Sign>
+<Endianess>LittleEndian</Endianess>
+</IntReg>
+<Integer Name='FG_TRANSFER_LEN'>
+<pValue>FG_TRANSFER_LEN_Reg</pValue>
+<Min>0</Min>
+<Max>10</Max>
+</Integer>
+[CR]<StringReg Name="FG_LUT_FILE">
+<Description>Load File</Description>
+<Address>300000</Address>
+<Length>4096</Length>
+<AccessMode>RW</AccessMode>
+<pPort>DevicePort</pPort>
+</StringReg>
+[CR]<FloatReg Name="FG_OTHER_STAT_Reg">
+<Address>23</Address>
+<Length>8</Length>
+<AccessMode>RO</AccessMode>
+<pPort>DevicePort</pPort>
+<Endianess>LittleEndian</Endianess>
+</FloatReg>
+<Float Name="FG_OTHER_STAT">
+<Description>Other</Description>
+<pValue>FG_OTHER_STAT_Reg</pValue>
+<Min>-1.5</Min>
+<Max>1</Max>
+</Float>
+[CR]<IntReg Name="FG_STAT_COUNT_Reg">
+<Address>20</Address>
+<Length>4</Length>
+<AccessMode>RO</AccessMode>
+<pPort>DevicePort</pPort>
+<Sign>Signed</Sign>
+<Endianess>LittleEndian</Endianess>
+</IntReg>
+<Integer Name='FG_STAT_COUNT'>
+<Description>Pulse Count</Description>
+<pValue>FG_STAT_COUNT_Reg</pValue>
+<Min>18446744073709551615</Min>
+<Max>100</Max>
+</Integer>
+[CR]<Enumeration Name='FG_TRIGGERMODE'>
+<Description>Mode &amp; &lt;Type&gt;</Description>
+<EnumEntry Name="FG_FREE">
+<Value>0</Value>
+</EnumEntry>
+<EnumEntry Name="FG_SOFT">
+<Value>1</Value>
+</EnumEntry>
+<EnumEntry Name="FG_EXT_ALIAS">
+<Value>2</Value>
+</EnumEntry>
+<pValue>FG_TRIGGERMODE_Reg</pValue>
+</Enumeration>
+
+<IntReg Name="FG_TRIGGERMODE_Reg">
+<Address>21</Address>
+<Length>4</Length>
+<AccessMode>RW</AccessMode>
+<pPort>DevicePort</pPort>
+<Sign>Unsigned</Sign>
+<Endianess>LittleEndian</Endianess>
+</IntReg>
+[CR]<FloatReg Name="FG_RATE_Reg">
+<Address>22</Address>
+<Length>8</Length>
+<AccessMode>WO</AccessMode>
+<pPort>DevicePort</pPort>
+<Endianess>LittleEndian</Endianess>
+</FloatReg>
+<Float Name="FG_RATE">
+<Description>Frame Rate</Description>
+<pValue>FG_RATE_Reg</pValue>
+<Min>0.0291038304567</Min>
+<Max>125000000</Max>
+</Float>
+[CR]<Category Name='Root' NameSpace='Standard' >
+<pFeature>ImageFormat0</pFeature>
+<pFeature>Statistics</pFeature>
+<pFeature>Trigger</pFeature>
+</Category>
+<Category Name='ImageFormat0'  >
+<pFeature>FG_WIDTH</pFeature>
+<pFeature>FG_TRANSFER_LEN</pFeature>
+<pFeature>FG_LUT_FILE</pFeature>
+</Category>
+<Category Name='Statistics'  >
+<pFeature>FG_OTHER_STAT</pFeature>
+<pFeature>FG_STAT_COUNT</pFeature>
+</Category>
+<Category Name='Trigger'  >
+<pFeature>FG_TRIGGERMODE</pFeature>
+<pFeature>FG_RATE</pFeature>
+</Category>
+<Port Name="DevicePort"></Port>
+</RegisterDescription>
+)"));
+}
+
+class ParameterInfoXmlFile : public files_test::TempFolder {};
+
+TEST_F(ParameterInfoXmlFile, DocumentsAreWellFormedXml) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "xmllint is checked on the Linux build";
+#else
+    if (std::system("xmllint --version > /dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "xmllint is not installed";
+    }
+    ParameterInfoStore store(1);
+    fillEveryKind(store);
+    fillCameraLink(store);
+    ParameterInfoNode* odd = store.addCategory(0, nullptr, "9 'Quotes' & \"More\" <here>");
+    store.addString(odd, "It's \"quoted\" & <tagged>", "FG_ODD'NAME\"<&>", nullptr, 1, 1, 1, nullptr, -5, 0);
+    ParameterInfoNode* oddEnum = store.addEnumeration(odd, "E", "FG_E", 1, 1, 1, 1, nullptr, 6, 0);
+    store.setEnumerationEntry(oddEnum, 0, "x", -3, "FG_<'&\">");
+    const std::string path = pathOf("document.xml");
+    files_test::writeBytes(path, documentOf(store, "Model \"<&>'"));
+    EXPECT_EQ(std::system(("xmllint --noout '" + path + "'").c_str()), 0);
+#endif
+}
+
+TEST(ParameterInfoXml, DocumentIsHandedOutThroughTheCallersBuffer) {
+    ParameterInfoStore store(1);
+    fillCameraLink(store);
+    const std::string document = documentOf(store, "Kestrel");
+    const std::uint64_t length = document.size();
+
+    // Size query.
+    std::uint64_t size = 0;
+    EXPECT_EQ(ParameterInfoBuilderXML::writeToBuffer(store, "Kestrel", 0, nullptr, &size), 0);
+    EXPECT_EQ(size, length + 1);
+
+    const struct {
+        const char* what;
+        std::uint64_t size;
+        int result;
+    } cases[] = {
+        {"no room at all", 0, -500},
+        {"no room for the terminator", length, -500},
+        {"exact", length + 1, 0},
+        {"larger", length + 16, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<char> buffer(length + 16, '#');
+        size = c.size;
+        EXPECT_EQ(ParameterInfoBuilderXML::writeToBuffer(store, "Kestrel", 0, buffer.data(), &size),
+                  c.result);
+        if (c.result != 0) {
+            EXPECT_EQ(size, c.size);
+            EXPECT_EQ(buffer[0], '#'); // nothing copied
+            continue;
+        }
+        EXPECT_EQ(size, length + 1);
+        EXPECT_EQ(std::string(buffer.data()), document);
+        for (std::uint64_t i = length; i < c.size; ++i) {
+            EXPECT_EQ(buffer[i], '\0') << i;
+        }
+        for (std::uint64_t i = c.size; i < buffer.size(); ++i) {
+            EXPECT_EQ(buffer[i], '#') << i;
+        }
+    }
+
+    ParameterInfoStore empty(1);
+    char buffer[16];
+    for (const auto& [tree, port] : {std::pair{&store, 1}, std::pair{&store, -1}, std::pair{&empty, 0}}) {
+        size = sizeof buffer;
+        EXPECT_EQ(ParameterInfoBuilderXML::writeToBuffer(*tree, "Kestrel", port, buffer, &size), -2075);
+        EXPECT_EQ(size, sizeof buffer);
+    }
+    EXPECT_EQ(ParameterInfoBuilderXML::writeToBuffer(store, "Kestrel", 0, buffer, nullptr), -2070);
+}
+
+TEST(ParameterInfoXml, ChangedLimitsAndAccessShowInTheNextDocument) {
+    ParameterInfoStore store(1);
+    ParameterInfoNode* category = store.addCategory(0, nullptr, "ROI");
+    ParameterInfoNode* width =
+        store.addInteger(category, "Width", "FG_WIDTH", 8, 1024, 4, 7, 2, 1, nullptr, 100, 0);
+    const std::string before = documentOf(store, "Kestrel");
+    width->value.uint32Limits.max = 2048;
+    width->access = 1;
+    const std::string after = documentOf(store, "Kestrel");
+    EXPECT_NE(before.find("<Max>1024</Max>"), std::string::npos);
+    EXPECT_NE(after.find("<Max>2048</Max>"), std::string::npos);
+    EXPECT_NE(after.find("<AccessMode>RO</AccessMode>"), std::string::npos);
+}
+
+} // namespace
