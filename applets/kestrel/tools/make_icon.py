@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+"""Draws the Kestrel applet icon: a white letter K on a rust-brown rounded square, 32 x 32 pixels,
+RGBA, edges smoothed by 4 x 4 supersampling. Standard library only.
+
+    make_icon.py [OUTPUT]      (default: icon.png beside the tools folder)
+"""
+import math
+import os
+import struct
+import sys
+import zlib
+
+SIZE = 32
+SAMPLES = 4  # per axis and pixel
+
+BACKGROUND = (166, 82, 40)  # the kestrel's rust-brown back
+LETTER = (255, 250, 240)
+CORNER_RADIUS = 6.0
+
+
+def inside_rounded_square(x, y):
+    """The tile: the whole image with its corners rounded off."""
+    r = CORNER_RADIUS
+    cx = min(max(x, r), SIZE - r)
+    cy = min(max(y, r), SIZE - r)
+    return (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+
+
+def near_segment(x, y, ax, ay, bx, by, half_width):
+    """Within half_width of the segment from (ax, ay) to (bx, by)."""
+    dx, dy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)))
+    return math.hypot(x - (ax + t * dx), y - (ay + t * dy)) <= half_width
+
+
+def inside_letter(x, y):
+    """A K of three strokes: the stem, the upper arm and the leg."""
+    stem = 9.0 <= x <= 13.5 and 6.0 <= y <= 26.0
+    arm = near_segment(x, y, 12.0, 17.0, 22.5, 7.0, 2.2)
+    leg = near_segment(x, y, 14.5, 15.0, 23.0, 25.0, 2.2)
+    return stem or arm or leg
+
+
+def pixel(px, py):
+    tile = letter = 0
+    for sy in range(SAMPLES):
+        for sx in range(SAMPLES):
+            x = px + (sx + 0.5) / SAMPLES
+            y = py + (sy + 0.5) / SAMPLES
+            if inside_rounded_square(x, y):
+                tile += 1
+                if inside_letter(x, y):
+                    letter += 1
+    if tile == 0:
+        return (0, 0, 0, 0)
+    mix = letter / tile
+    rgb = tuple(round(b + (l - b) * mix) for b, l in zip(BACKGROUND, LETTER))
+    return rgb + (round(255 * tile / SAMPLES**2),)
+
+
+def chunk(kind, data):
+    body = kind + data
+    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+
+def png():
+    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(SIZE)) for y in range(SIZE))
+    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)  # 8 bits per channel, RGBA
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9))
+            + chunk(b"IEND", b""))
+
+
+def main():
+    default = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "icon.png")
+    target = sys.argv[1] if len(sys.argv) > 1 else default
+    with open(target, "wb") as out:
+        out.write(png())
+
+
+if __name__ == "__main__":
+    main()
