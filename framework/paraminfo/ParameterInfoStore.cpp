@@ -187,34 +187,52 @@ ParameterInfoNode* ParameterInfoStore::createParameter(std::int32_t kind, Parame
     return node;
 }
 
-// Links a fully built parameter node into its parent and the port's list; nothing is changed when
-// an allocation fails on the way.
-#define KALT_COMMIT_PARAMETER(node, parent, port)                                                            \
-    do {                                                                                                     \
-        NodeHolder holder{node, &freeNode};                                                                  \
-        auto& list = nodes[static_cast<std::size_t>(port)];                                                  \
-        list.reserve(list.size() + 1);                                                                       \
-        (node)->indexInParent = (parent)->value.category.nextChildIndex;                                     \
-        appendChild(parent, node);                                                                           \
-        ++(parent)->value.category.nextChildIndex;                                                           \
-        list.push_back(holder.take());                                                                       \
-    } while (false)
+// Creates a parameter node, lets fill() set its value block, then links it into its parent and
+// the port's list. Nothing is changed when the store refuses or an allocation fails on the way.
+template <class Fill>
+ParameterInfoNode* ParameterInfoStore::addParameter(std::int32_t kind, ParameterInfoNode* parent,
+                                                    const char* displayName, const char* name,
+                                                    std::int32_t access, std::int32_t variability,
+                                                    std::int32_t visible, const char* unit, std::int32_t id,
+                                                    int port, Fill&& fill) {
+    ParameterInfoNode* node =
+        createParameter(kind, parent, displayName, name, access, variability, visible, unit, id, port);
+    if (node == nullptr) {
+        return nullptr;
+    }
+    NodeHolder holder{node, &freeNode};
+    fill(node->value);
+    auto& list = nodes[static_cast<std::size_t>(port)];
+    list.reserve(list.size() + 1);
+    node->indexInParent = parent->value.category.nextChildIndex;
+    appendChild(parent, node);
+    ++parent->value.category.nextChildIndex;
+    list.push_back(holder.take());
+    return node;
+}
+
+namespace {
+
+void fillInt32Array(ParameterInfoValueBlock& block, int count, int min, int max) {
+    block.int32Array.min = min;
+    block.int32Array.max = max;
+    block.int32Array.count = count;
+    block.int32Array.minAgain = min;
+}
+
+} // namespace
+
+#define KALT_PARAMETER_COMMON access, variability, visible, unit, id, port
 
 ParameterInfoNode* ParameterInfoStore::addInteger(ParameterInfoNode* parent, const char* displayName,
                                                   const char* name, std::uint32_t min, std::uint32_t max,
                                                   std::uint32_t inc, std::int32_t access,
                                                   std::int32_t variability, std::int32_t visible,
                                                   const char* unit, std::int32_t id, int port) {
-    ParameterInfoNode* node = createParameter(PARAMETER_INFO_INT32, parent, displayName, name, access,
-                                              variability, visible, unit, id, port);
-    if (node == nullptr) {
-        return nullptr;
-    }
-    node->value.uint32Limits.min = min;
-    node->value.uint32Limits.max = max;
-    node->value.uint32Limits.inc = inc;
-    KALT_COMMIT_PARAMETER(node, parent, port);
-    return node;
+    return addParameter(PARAMETER_INFO_INT32, parent, displayName, name, KALT_PARAMETER_COMMON,
+                        [&](ParameterInfoValueBlock& block) {
+                            block.uint32Limits = {min, max, inc, {}};
+                        });
 }
 
 ParameterInfoNode* ParameterInfoStore::addIntegerKind11(ParameterInfoNode* parent, const char* displayName,
@@ -222,16 +240,10 @@ ParameterInfoNode* ParameterInfoStore::addIntegerKind11(ParameterInfoNode* paren
                                                         std::int32_t inc, std::int32_t access,
                                                         std::int32_t variability, std::int32_t visible,
                                                         const char* unit, std::int32_t id, int port) {
-    ParameterInfoNode* node = createParameter(PARAMETER_INFO_INT32_SIGNED, parent, displayName, name, access,
-                                              variability, visible, unit, id, port);
-    if (node == nullptr) {
-        return nullptr;
-    }
-    node->value.int32Limits.min = min;
-    node->value.int32Limits.max = max;
-    node->value.int32Limits.inc = inc;
-    KALT_COMMIT_PARAMETER(node, parent, port);
-    return node;
+    return addParameter(PARAMETER_INFO_INT32_SIGNED, parent, displayName, name, KALT_PARAMETER_COMMON,
+                        [&](ParameterInfoValueBlock& block) {
+                            block.int32Limits = {min, max, inc, {}};
+                        });
 }
 
 ParameterInfoNode* ParameterInfoStore::addInteger64(ParameterInfoNode* parent, const char* displayName,
@@ -239,16 +251,10 @@ ParameterInfoNode* ParameterInfoStore::addInteger64(ParameterInfoNode* parent, c
                                                     std::uint64_t inc, std::int32_t access,
                                                     std::int32_t variability, std::int32_t visible,
                                                     const char* unit, std::int32_t id, int port) {
-    ParameterInfoNode* node = createParameter(PARAMETER_INFO_INT64, parent, displayName, name, access,
-                                              variability, visible, unit, id, port);
-    if (node == nullptr) {
-        return nullptr;
-    }
-    node->value.uint64Limits.min = min;
-    node->value.uint64Limits.max = max;
-    node->value.uint64Limits.inc = inc;
-    KALT_COMMIT_PARAMETER(node, parent, port);
-    return node;
+    return addParameter(PARAMETER_INFO_INT64, parent, displayName, name, KALT_PARAMETER_COMMON,
+                        [&](ParameterInfoValueBlock& block) {
+                            block.uint64Limits = {min, max, inc, {}};
+                        });
 }
 
 ParameterInfoNode* ParameterInfoStore::addInteger64Kind12(ParameterInfoNode* parent, const char* displayName,
@@ -257,16 +263,10 @@ ParameterInfoNode* ParameterInfoStore::addInteger64Kind12(ParameterInfoNode* par
                                                           std::int32_t access, std::int32_t variability,
                                                           std::int32_t visible, const char* unit,
                                                           std::int32_t id, int port) {
-    ParameterInfoNode* node = createParameter(PARAMETER_INFO_INT64_SECOND, parent, displayName, name, access,
-                                              variability, visible, unit, id, port);
-    if (node == nullptr) {
-        return nullptr;
-    }
-    node->value.int64Limits.min = min;
-    node->value.int64Limits.max = max;
-    node->value.int64Limits.inc = inc;
-    KALT_COMMIT_PARAMETER(node, parent, port);
-    return node;
+    return addParameter(PARAMETER_INFO_INT64_SECOND, parent, displayName, name, KALT_PARAMETER_COMMON,
+                        [&](ParameterInfoValueBlock& block) {
+                            block.int64Limits = {min, max, inc, {}};
+                        });
 }
 
 ParameterInfoNode* ParameterInfoStore::addEnumeration(ParameterInfoNode* parent, const char* displayName,
@@ -276,21 +276,15 @@ ParameterInfoNode* ParameterInfoStore::addEnumeration(ParameterInfoNode* parent,
     if (entryCount < 0) {
         return nullptr;
     }
-    ParameterInfoNode* node = createParameter(PARAMETER_INFO_ENUMERATION, parent, displayName, name, access,
-                                              variability, visible, unit, id, port);
-    if (node == nullptr) {
-        return nullptr;
-    }
-    NodeHolder holder{node, &freeNode};
-    auto& e = node->value.enumeration;
-    auto count = static_cast<std::size_t>(entryCount);
-    e.entryNames = new char* [count] {};
-    e.entryDescriptions = new char* [count] {};
-    e.entryValues = new std::int32_t[count]{};
-    e.entryCount = entryCount;
-    holder.take();
-    KALT_COMMIT_PARAMETER(node, parent, port);
-    return node;
+    return addParameter(PARAMETER_INFO_ENUMERATION, parent, displayName, name, KALT_PARAMETER_COMMON,
+                        [&](ParameterInfoValueBlock& block) {
+                            auto& e = block.enumeration;
+                            auto count = static_cast<std::size_t>(entryCount);
+                            e.entryNames = new char* [count] {};
+                            e.entryDescriptions = new char* [count] {};
+                            e.entryValues = new std::int32_t[count]{};
+                            e.entryCount = entryCount;
+                        });
 }
 
 int ParameterInfoStore::setEnumerationEntry(ParameterInfoNode* node, int index, const char* name, int value,
@@ -329,16 +323,8 @@ ParameterInfoNode* ParameterInfoStore::addString(ParameterInfoNode* parent, cons
                                                  const char* name, const char* text, std::int32_t access,
                                                  std::int32_t variability, std::int32_t visible,
                                                  const char* unit, std::int32_t id, int port) {
-    ParameterInfoNode* node = createParameter(PARAMETER_INFO_STRING, parent, displayName, name, access,
-                                              variability, visible, unit, id, port);
-    if (node == nullptr) {
-        return nullptr;
-    }
-    NodeHolder holder{node, &freeNode};
-    node->value.string.text = copyText(text);
-    holder.take();
-    KALT_COMMIT_PARAMETER(node, parent, port);
-    return node;
+    return addParameter(PARAMETER_INFO_STRING, parent, displayName, name, KALT_PARAMETER_COMMON,
+                        [&](ParameterInfoValueBlock& block) { block.string.text = copyText(text); });
 }
 
 ParameterInfoNode* ParameterInfoStore::addDouble(ParameterInfoNode* parent, const char* displayName,
@@ -346,16 +332,10 @@ ParameterInfoNode* ParameterInfoStore::addDouble(ParameterInfoNode* parent, cons
                                                  std::int32_t access, std::int32_t variability,
                                                  std::int32_t visible, const char* unit, std::int32_t id,
                                                  int port) {
-    ParameterInfoNode* node = createParameter(PARAMETER_INFO_DOUBLE, parent, displayName, name, access,
-                                              variability, visible, unit, id, port);
-    if (node == nullptr) {
-        return nullptr;
-    }
-    node->value.doubleLimits.min = min;
-    node->value.doubleLimits.max = max;
-    node->value.doubleLimits.inc = inc;
-    KALT_COMMIT_PARAMETER(node, parent, port);
-    return node;
+    return addParameter(PARAMETER_INFO_DOUBLE, parent, displayName, name, KALT_PARAMETER_COMMON,
+                        [&](ParameterInfoValueBlock& block) {
+                            block.doubleLimits = {min, max, inc, {}};
+                        });
 }
 
 ParameterInfoNode* ParameterInfoStore::addIntegerArray(ParameterInfoNode* parent, const char* displayName,
@@ -363,17 +343,8 @@ ParameterInfoNode* ParameterInfoStore::addIntegerArray(ParameterInfoNode* parent
                                                        int /*inc*/, std::int32_t access,
                                                        std::int32_t variability, std::int32_t visible,
                                                        const char* unit, std::int32_t id, int port) {
-    ParameterInfoNode* node = createParameter(PARAMETER_INFO_INT32_ARRAY, parent, displayName, name, access,
-                                              variability, visible, unit, id, port);
-    if (node == nullptr) {
-        return nullptr;
-    }
-    node->value.int32Array.min = min;
-    node->value.int32Array.max = max;
-    node->value.int32Array.count = count;
-    node->value.int32Array.minAgain = min;
-    KALT_COMMIT_PARAMETER(node, parent, port);
-    return node;
+    return addParameter(PARAMETER_INFO_INT32_ARRAY, parent, displayName, name, KALT_PARAMETER_COMMON,
+                        [&](ParameterInfoValueBlock& block) { fillInt32Array(block, count, min, max); });
 }
 
 ParameterInfoNode* ParameterInfoStore::addIntegerArrayKind13(ParameterInfoNode* parent,
@@ -382,17 +353,8 @@ ParameterInfoNode* ParameterInfoStore::addIntegerArrayKind13(ParameterInfoNode* 
                                                              std::int32_t access, std::int32_t variability,
                                                              std::int32_t visible, const char* unit,
                                                              std::int32_t id, int port) {
-    ParameterInfoNode* node = createParameter(PARAMETER_INFO_INT32_ARRAY_SECOND, parent, displayName, name,
-                                              access, variability, visible, unit, id, port);
-    if (node == nullptr) {
-        return nullptr;
-    }
-    node->value.int32Array.min = min;
-    node->value.int32Array.max = max;
-    node->value.int32Array.count = count;
-    node->value.int32Array.minAgain = min;
-    KALT_COMMIT_PARAMETER(node, parent, port);
-    return node;
+    return addParameter(PARAMETER_INFO_INT32_ARRAY_SECOND, parent, displayName, name, KALT_PARAMETER_COMMON,
+                        [&](ParameterInfoValueBlock& block) { fillInt32Array(block, count, min, max); });
 }
 
 ParameterInfoNode* ParameterInfoStore::addDoubleArray(ParameterInfoNode* parent, const char* displayName,
@@ -400,15 +362,13 @@ ParameterInfoNode* ParameterInfoStore::addDoubleArray(ParameterInfoNode* parent,
                                                       double /*inc*/, std::int32_t access,
                                                       std::int32_t variability, std::int32_t visible,
                                                       const char* unit, std::int32_t id, int port) {
-    ParameterInfoNode* node = createParameter(PARAMETER_INFO_DOUBLE_ARRAY, parent, displayName, name, access,
-                                              variability, visible, unit, id, port);
-    if (node == nullptr) {
-        return nullptr;
-    }
-    node->value.doubleArray.min = min;
-    node->value.doubleArray.max = max;
-    node->value.doubleArray.count = count;
-    node->value.doubleArray.minAgain = min;
-    KALT_COMMIT_PARAMETER(node, parent, port);
-    return node;
+    return addParameter(PARAMETER_INFO_DOUBLE_ARRAY, parent, displayName, name, KALT_PARAMETER_COMMON,
+                        [&](ParameterInfoValueBlock& block) {
+                            block.doubleArray.min = min;
+                            block.doubleArray.max = max;
+                            block.doubleArray.count = count;
+                            block.doubleArray.minAgain = min;
+                        });
 }
+
+#undef KALT_PARAMETER_COMMON

@@ -266,6 +266,11 @@ private:
     ParameterInfoNode* createParameter(std::int32_t kind, ParameterInfoNode* parent, const char* displayName,
                                        const char* name, std::int32_t access, std::int32_t variability,
                                        std::int32_t visible, const char* unit, std::int32_t id, int port);
+    template <class Fill>
+    ParameterInfoNode* addParameter(std::int32_t kind, ParameterInfoNode* parent, const char* displayName,
+                                    const char* name, std::int32_t access, std::int32_t variability,
+                                    std::int32_t visible, const char* unit, std::int32_t id, int port,
+                                    Fill&& fill);
     void appendChild(ParameterInfoNode* parent, ParameterInfoNode* child);
     static void freeNode(ParameterInfoNode* node);
 
