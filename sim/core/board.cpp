@@ -373,6 +373,18 @@ int32_t checkElement(const ParamDef& p, uint32_t element) {
     return kOk;
 }
 
+// An array access record the parameter can serve: element type 1 or 2, elements present, and
+// the window inside the array.
+int32_t checkFieldAccess(const ParamDef& p, const FieldAccess& f) {
+    if (f.elementType != 1 && f.elementType != 2) {
+        return KSIM_ERR_TYPE;
+    }
+    if (f.count > 0 && f.values == nullptr) {
+        return KSIM_ERR_UNKNOWN;
+    }
+    return fieldFits(p, f) ? kOk : KSIM_ERR_RANGE;
+}
+
 int32_t storeValue(const ParamDef& p, Value& stored, const void* value, int32_t type) {
     switch (p.type) {
     case ParamType::Int32:
@@ -429,14 +441,8 @@ int32_t storeValue(const ParamDef& p, Value& stored, const void* value, int32_t 
         }
         FieldAccess f;
         std::memcpy(&f, value, sizeof f);
-        if (f.elementType != 1 && f.elementType != 2) {
-            return KSIM_ERR_TYPE;
-        }
-        if (f.count > 0 && f.values == nullptr) {
-            return KSIM_ERR_UNKNOWN;
-        }
-        if (!fieldFits(p, f)) {
-            return KSIM_ERR_RANGE;
+        if (int32_t rc = checkFieldAccess(p, f); rc != kOk) {
+            return rc;
         }
         std::vector<uint32_t> incoming(f.count);
         if (f.count > 0) {
@@ -516,14 +522,8 @@ int32_t loadValue(Handle* h, const ParamDef& p, const Value& stored, void* value
         }
         FieldAccess f;
         std::memcpy(&f, value, sizeof f);
-        if (f.elementType != 1 && f.elementType != 2) {
-            return KSIM_ERR_TYPE;
-        }
-        if (f.count > 0 && f.values == nullptr) {
-            return KSIM_ERR_UNKNOWN;
-        }
-        if (!fieldFits(p, f)) {
-            return KSIM_ERR_RANGE;
+        if (int32_t rc = checkFieldAccess(p, f); rc != kOk) {
+            return rc;
         }
         if (f.count > 0) {
             std::memcpy(f.values, stored.elements.data() + f.startIndex, f.count * sizeof(uint32_t));
