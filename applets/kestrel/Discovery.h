@@ -1,0 +1,216 @@
+// What the Kestrel design offers beyond its fixed parameters, found once at start-up: its debug
+// sources and the inputs of its output-format stage. The same pass gives the camera simulator,
+// the Bayer phase and the reported trigger outputs their starting state and clears the trigger
+// pulse-form generators once.
+//
+// The design describes these capabilities in text parameters whose names are composed here
+// ("..._Debug_Name0", "..._FG_FORMAT_Input1"); they are resolved by name when read. A failed or
+// malformed answer ends discovery where it stands: what was found so far stays, the rest keeps its
+// starting state, and creation of the instance goes on.
+#pragma once
+
+#include "wrapper/FgHxWrapper.h"
+#include "wrapper/NodeAccess.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+namespace kestrel {
+
+// One input of the output-format stage.
+struct OutputFormatInput {
+    std::int32_t format = 0;           // the FG_FORMAT value the input delivers
+    std::int32_t bitsPerComponent = 0; // of that format
+    bool hasTrashSwitch = false;       // the design can discard the input
+    std::int32_t trashEnableId = 0;    // design id of the input's trash switch; 0 without one
+};
+
+// A format name of the design and what it stands for.
+struct DesignFormat {
+    const char* name;
+    std::int32_t format;
+    std::int32_t bitsPerComponent;
+};
+
+inline constexpr DesignFormat kDesignFormats[] = {
+    {"FG_GRAY", 3, 8},      {"FG_GRAY10", 21, 10},  {"FG_GRAY12", 22, 12},  {"FG_GRAY14", 23, 14},
+    {"FG_GRAY16", 1, 16},   {"FG_COL24", 2, 8},     {"FG_COL30", 5, 10},    {"FG_COL36", 7, 12},
+    {"FG_COL42", 9, 14},    {"FG_COL48", 6, 16},    {"FG_RGBX32", 408, 8},  {"FG_RGBX40", 410, 10},
+    {"FG_RGBX48", 412, 12}, {"FG_RGBX56", 414, 14}, {"FG_RGBX64", 416, 16},
+};
+
+template <class Applet> class Discovery {
+public:
+    static constexpr std::size_t kMaxOutputFormatInputs = 16;
+
+    // The output-format stage; empty (count 0) until discovery fills it.
+    std::int32_t outputFormatInputCount = 0;
+    std::int32_t outputFormatMaxBits = 0;
+    std::array<OutputFormatInput, kMaxOutputFormatInputs> outputFormatInputs{};
+
+    // A creation step: never throws, reports nothing.
+    void discoverDebugSources() {
+        try {
+            discoverDebugTable();
+            discoverOutputFormats();
+            setStartingState();
+            clearPulseFormGenerators();
+            setReportedTriggerOutputs();
+        } catch (...) {
+            // Ends discovery: what was found so far stays.
+        }
+    }
+
+protected:
+    Applet& self() { return static_cast<Applet&>(*this); }
+
+private:
+    static constexpr std::size_t kTextSize = 128; // names, paths and answers of the design
+    using Text = std::array<char, kTextSize>;
+    static constexpr std::int32_t kTypeText = 6;
+    static constexpr std::int32_t kPixelFrequencyId = 30106; // FG_CAMERASIMULATOR_PIXEL_FREQUENCY
+    static constexpr std::int32_t kStartBayerPattern = 2;
+    static constexpr double kStartFrameRate = 10.0;
+    static constexpr std::uint32_t kStartSimulatorSize = 1024;
+
+    struct Stop {}; // a failed or malformed answer of the design
+
+    // The design's text of a parameter; false when it cannot be read. The answer is cut to the
+    // buffer.
+    bool readText(const std::string& name, Text& text) {
+        text.fill('\0');
+        Applet& a = self();
+        std::int32_t id = a.getHxParameterIdByName(name.c_str());
+        auto read = a.getRuntimeFunctions()->Fg_getParameterWithType;
+        if (read == nullptr || a.getRuntimeHandle() == nullptr) {
+            return false;
+        }
+        std::int32_t rc = read(a.getRuntimeHandle(), id, text.data(), 0, kTypeText);
+        text.back() = '\0';
+        return rc == 0;
+    }
+
+    Text requireText(const std::string& name) {
+        Text text;
+        if (!readText(name, text)) {
+            throw Stop{};
+        }
+        return text;
+    }
+
+    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+    // A count the design writes as one digit; the read's own result is not looked at, but an
+    // answer that does not start with a digit is no count.
+    std::int32_t readCount(const std::string& name) {
+        Text text;
+        readText(name, text);
+        if (!isDigit(text[0])) {
+            throw Stop{};
+        }
+        return text[0] - '0';
+    }
+
+    static std::string numbered(const char* prefix, std::int32_t i) {
+        return std::string(prefix) + static_cast<char>('0' + i);
+    }
+
+    template <std::size_t N> static void copyText(char (&target)[N], const Text& text) {
+        std::size_t length = std::min(std::strlen(text.data()), N - 1);
+        std::memcpy(target, text.data(), length);
+        target[length] = '\0';
+    }
+
+    void discoverDebugTable() {
+        Applet& a = self();
+        std::int32_t count = readCount("Device1_Process0_Debug_Entries");
+        if (static_cast<std::size_t>(count) > std::size(a.debugSources)) {
+            throw Stop{};
+        }
+        a.debugSourceCount = count;
+        for (std::int32_t i = 0; i < count; ++i) {
+            auto& entry = a.debugSources[i];
+            copyText(entry.name, requireText(numbered("Device1_Process0_Debug_Name", i)));
+            Text type = requireText(numbered("Device1_Process0_Debug_Type", i));
+            if (std::strcmp(type.data(), "Inject") == 0) {
+                entry.type = 0;
+            } else if (std::strcmp(type.data(), "InjectMonitor") == 0) {
+                entry.type = 1;
+            } else {
+                throw Stop{};
+            }
+            copyText(entry.path, requireText(numbered("Device1_Process0_Debug_Path", i)));
+        }
+    }
+
+    void discoverOutputFormats() {
+        std::int32_t count = readCount("Device1_Process0_OutputFormat_FG_FORMAT_NoOfInputs");
+        if (static_cast<std::size_t>(count) > kMaxOutputFormatInputs) {
+            throw Stop{};
+        }
+        outputFormatInputCount = count;
+        Text maxBits;
+        readText("Device1_Process0_OutputFormat_FG_FORMAT_MaxBits", maxBits);
+        if (!isDigit(maxBits[0]) || !isDigit(maxBits[1])) {
+            throw Stop{};
+        }
+        outputFormatMaxBits = 10 * (maxBits[0] - '0') + (maxBits[1] - '0');
+        for (std::int32_t i = 0; i < count; ++i) {
+            OutputFormatInput& input = outputFormatInputs[static_cast<std::size_t>(i)];
+            Text name = requireText(numbered("Device1_Process0_OutputFormat_FG_FORMAT_Input", i));
+            const DesignFormat* known = nullptr;
+            for (const DesignFormat& format : kDesignFormats) {
+                if (std::strcmp(format.name, name.data()) == 0) {
+                    known = &format;
+                    break;
+                }
+            }
+            if (known == nullptr) {
+                throw Stop{};
+            }
+            input.format = known->format;
+            input.bitsPerComponent = known->bitsPerComponent;
+            Text flag = requireText(numbered("Device1_Process0_OutputFormat_FG_FORMAT_InputFlag", i));
+            input.hasTrashSwitch = flag[0] == '1';
+            std::string trashSwitch =
+                numbered("Device1_Process0_OutputFormat_Convert", i) + "_VirtualTrash_EnableTrash_Value";
+            input.trashEnableId =
+                input.hasTrashSwitch ? self().getHxParameterIdByName(trashSwitch.c_str()) : 0;
+        }
+    }
+
+    // The camera simulator as the design starts (1024 x 1024 without gaps, at 10 frames per second
+    // and at most just under 500 million pixels per second) and the Bayer phase it applies.
+    void setStartingState() {
+        Applet& a = self();
+        a.simulator.width = kStartSimulatorSize;
+        a.simulator.lineGap = 0;
+        a.simulator.height = kStartSimulatorSize;
+        a.simulator.frameGap = 0;
+        a.simulator.maxPixelRate = std::nextafter(500000000.0, 0.0);
+        a.simulator.cachedFrameRate = kStartFrameRate;
+        kalt::framework::setNodeMaxDouble(a, kPixelFrequencyId, std::nextafter(500.0, 0.0));
+        a.appliedBayerPattern = kStartBayerPattern;
+    }
+
+    // One clearing pulse: the generators are held cleared in between. Any failure is the design's.
+    void clearPulseFormGenerators() {
+        Applet& a = self();
+        std::uint32_t on = 1;
+        std::uint32_t off = 0;
+        a.setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_Clear_Mode(&on, 0, 2, true);
+        a.enableTriggerGenerator(false);
+        a.setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_Clear_Mode(&off, 0, 2, true);
+    }
+
+    void setReportedTriggerOutputs() {
+        Applet& a = self();
+        a.reportedTriggerOutSelect = {60, 61, 5, 5, 5, 5, 5, 5, 60, 61};
+    }
+};
+
+} // namespace kestrel

@@ -1,0 +1,184 @@
+// The Kestrel applet class: area-scan Camera Link cameras with a Bayer colour filter, 12-bit
+// processing, demosaicing, white balance and three 4096-entry lookup tables. The generic part comes
+// from AppletInstance; each area of the applet is a mixin over this class and reaches it through
+// self(): the stored values below, the design-parameter accessors and the other areas' members.
+#pragma once
+
+#include "AreaTrigger.h"
+#include "CameraSimulator.h"
+#include "Discovery.h"
+#include "ImagePath.h"
+#include "wrapper/AppletInstance.h"
+#include "wrapper/CameraSimulatorHandlers.h"
+#include "wrapper/CommonSdkHandlers.h"
+#include "wrapper/DebugSourceHandlers.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace kestrel {
+
+class FgHxWrapperImpl final : public kalt::framework::AppletInstance<FgHxWrapperImpl>,
+                              public kalt::framework::CommonSdkHandlers<FgHxWrapperImpl>,
+                              public kalt::framework::CameraSimulatorHandlers<FgHxWrapperImpl>,
+                              public kalt::framework::DebugSourceHandlers<FgHxWrapperImpl>,
+                              public kestrel::ImagePath<FgHxWrapperImpl>,
+                              public kestrel::AreaTrigger<FgHxWrapperImpl>,
+                              public kestrel::CameraSimulator<FgHxWrapperImpl>,
+                              public kestrel::Discovery<FgHxWrapperImpl> {
+    friend class kalt::framework::AppletInstance<FgHxWrapperImpl>;
+    friend class kalt::framework::CommonSdkHandlers<FgHxWrapperImpl>;
+    friend class kalt::framework::CameraSimulatorHandlers<FgHxWrapperImpl>;
+    friend class kalt::framework::DebugSourceHandlers<FgHxWrapperImpl>;
+    friend class kestrel::ImagePath<FgHxWrapperImpl>;
+    friend class kestrel::AreaTrigger<FgHxWrapperImpl>;
+    friend class kestrel::CameraSimulator<FgHxWrapperImpl>;
+    friend class kestrel::Discovery<FgHxWrapperImpl>;
+    friend FgHxWrapper* kalt::framework::createInstance<FgHxWrapperImpl>(std::uint64_t, std::int32_t*,
+                                                                         std::uint32_t);
+
+public:
+    static constexpr const char* kAppletName = "Kestrel";
+    static constexpr const char* kAppletVersion = "1.7";
+    static constexpr const char* kHapFileName = "Kestrel.hap";
+    static constexpr std::size_t kProcessCount = 1;
+    static constexpr std::size_t kLutSize = 4096;
+    // The embedded hardware-applet image.
+    static const void* hapImage();
+    static std::uint64_t hapImageSize();
+
+    explicit FgHxWrapperImpl(std::int32_t portCount);
+
+    KALT_APPLET_TABLE_DECLARATIONS(FgHxWrapperImpl)
+
+#define KALT_HX_PARAMETERS_DEF "HxParameters.def"
+#include "wrapper/HxAccessors.inc"
+#undef KALT_HX_PARAMETERS_DEF
+
+public:
+    // virtual slots 1, 2 and 8
+    bool loadConfigValues(Fg_ConfigFileParser& parser) override;
+    void saveConfigValues(Fg_ConfigFileParser& parser) override;
+    void buildParameterInfoTree() override;
+
+    // The last step of creation: every stored value through its setter, errors dropped.
+    void applyDefaults();
+
+    void get_FG_HAP_FILE(char* out);
+
+    // The values of design writes that release or set a pulse.
+    static constexpr std::int32_t constantZero = 0;
+    static constexpr std::int32_t constantOne = 1;
+
+    // The stored value of every settable SDK parameter, with its start value.
+    struct SdkShadowValues {
+        std::int32_t FG_TIMEOUT = 1000000;
+        std::int32_t FG_USEDVAL = 1;
+        std::int32_t FG_CAMERA_LINK_CAMTYPE = 108;
+        std::uint32_t FG_CAMERA_LINK_CORE_RESET = 0;
+        std::int32_t FG_DEBUGSOURCE = 0;
+        std::int32_t FG_DEBUGINENABLE = 0;
+        std::string FG_DEBUGFILE;
+        std::int32_t FG_DEBUGINSERT = 1;
+        std::uint64_t FG_DEBUGWRITEPIXEL = 0;
+        std::int32_t FG_DEBUGWRITEFLAG = 0;
+        std::int32_t FG_DEBUGOUTENABLE = 0;
+        std::string FG_DEBUGSAVECONFIG;
+        std::uint32_t FG_TAPGEOMETRY = 0x1100110;
+        std::uint32_t FG_SENSORWIDTH = 1024;
+        std::uint32_t FG_SENSORHEIGHT = 1024;
+        std::int32_t FG_VANTAGEPOINT = 0;
+        std::uint32_t FG_WIDTH = 1024;
+        std::uint32_t FG_HEIGHT = 1024;
+        std::uint32_t FG_XOFFSET = 0;
+        std::uint32_t FG_YOFFSET = 0;
+        std::int32_t FG_FORMAT = 2;
+        std::int32_t FG_BITALIGNMENT = 1;
+        std::uint32_t FG_CUSTOM_BIT_SHIFT_RIGHT = 0;
+        std::int32_t FG_CAMERASIMULATOR_ENABLE = 0;
+        std::uint32_t FG_CAMERASIMULATOR_WIDTH = 1024;
+        std::uint32_t FG_CAMERASIMULATOR_LINE_GAP = 0;
+        std::uint32_t FG_CAMERASIMULATOR_HEIGHT = 1024;
+        std::uint32_t FG_CAMERASIMULATOR_FRAME_GAP = 0;
+        std::int32_t FG_CAMERASIMULATOR_PATTERN = 3;
+        std::uint32_t FG_CAMERASIMULATOR_PATTERN_OFFSET = 0;
+        std::int32_t FG_CAMERASIMULATOR_ROLL = 1;
+        std::int32_t FG_CAMERASIMULATOR_SELECT_MODE = 2;
+        double FG_CAMERASIMULATOR_PIXEL_FREQUENCY = 40.0;
+        double FG_CAMERASIMULATOR_LINERATE = 10240.0;
+        double FG_CAMERASIMULATOR_FRAMERATE = 10.0;
+        std::int32_t FG_CAMERASIMULATOR_TRIGGER_MODE = 0;
+        std::uint32_t FG_IMG_SELECT_PERIOD = 1;
+        std::uint32_t FG_IMG_SELECT = 0;
+        std::int32_t FG_LUT_TYPE = 3;
+        std::array<std::int32_t, kLutSize> FG_LUT_VALUE_RED{};
+        std::array<std::int32_t, kLutSize> FG_LUT_VALUE_GREEN{};
+        std::array<std::int32_t, kLutSize> FG_LUT_VALUE_BLUE{};
+        std::string FG_LUT_CUSTOM_FILE;
+        std::string FG_LUT_SAVE_FILE;
+        double FG_PROCESSING_OFFSET = 0.0;
+        double FG_PROCESSING_GAIN = 1.0;
+        double FG_PROCESSING_GAMMA = 1.0;
+        std::int32_t FG_PROCESSING_INVERT = 0;
+        std::int32_t FG_BAYERINIT = 2;
+        double FG_SCALINGFACTOR_GREEN = 1.0;
+        double FG_SCALINGFACTOR_RED = 1.0;
+        double FG_SCALINGFACTOR_BLUE = 1.0;
+        std::int32_t FG_AREATRIGGERMODE = 1;
+        std::int32_t FG_TRIGGERSTATE = 2;
+        double FG_TRIGGER_FRAMESPERSECOND = 8.0;
+        std::int32_t FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR = 1;
+        double FG_TRIGGERIN_DEBOUNCE = 1.0;
+        std::int32_t FG_TRIGGERIN_SRC = 0;
+        std::int32_t FG_TRIGGERIN_POLARITY = 0;
+        std::uint32_t FG_TRIGGERIN_DOWNSCALE = 1;
+        std::uint32_t FG_TRIGGERIN_DOWNSCALE_PHASE = 0;
+        std::uint32_t FG_SENDSOFTWARETRIGGER = 1;
+        std::int32_t FG_TRIGGERIN_STATS_SOURCE = 0;
+        std::int32_t FG_TRIGGERIN_STATS_POLARITY = 0;
+        std::int32_t FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR = 1;
+        std::int32_t FG_TRIGGERIN_STATS_MINMAXFREQUENCY_CLEAR = 1;
+        std::uint32_t FG_TRIGGER_MULTIPLY_PULSES = 1;
+        std::int32_t FG_TRIGGERQUEUE_MODE = 0;
+        std::uint32_t FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD = 2047;
+        std::uint32_t FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD = 2;
+        std::uint32_t FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE = 1;
+        std::uint32_t FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE_PHASE = 0;
+        double FG_TRIGGER_PULSEFORMGEN0_DELAY = 0.0;
+        double FG_TRIGGER_PULSEFORMGEN0_WIDTH = 4.0;
+        std::uint32_t FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE = 1;
+        std::uint32_t FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE_PHASE = 0;
+        double FG_TRIGGER_PULSEFORMGEN1_DELAY = 0.0;
+        double FG_TRIGGER_PULSEFORMGEN1_WIDTH = 4.0;
+        std::uint32_t FG_TRIGGER_PULSEFORMGEN2_DOWNSCALE = 1;
+        std::uint32_t FG_TRIGGER_PULSEFORMGEN2_DOWNSCALE_PHASE = 0;
+        double FG_TRIGGER_PULSEFORMGEN2_DELAY = 0.0;
+        double FG_TRIGGER_PULSEFORMGEN2_WIDTH = 4.0;
+        std::uint32_t FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE = 1;
+        std::uint32_t FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE_PHASE = 0;
+        double FG_TRIGGER_PULSEFORMGEN3_DELAY = 0.0;
+        double FG_TRIGGER_PULSEFORMGEN3_WIDTH = 4.0;
+        std::int32_t FG_TRIGGERCC_SELECT0 = 6;
+        std::int32_t FG_TRIGGERCC_SELECT1 = 5;
+        std::int32_t FG_TRIGGERCC_SELECT2 = 5;
+        std::int32_t FG_TRIGGERCC_SELECT3 = 5;
+        std::int32_t FG_TRIGGEROUT_SELECT_GPO_0 = 60;
+        std::int32_t FG_TRIGGEROUT_SELECT_GPO_1 = 61;
+        std::int32_t FG_TRIGGEROUT_SELECT_GPO_2 = 5;
+        std::int32_t FG_TRIGGEROUT_SELECT_GPO_3 = 5;
+        std::int32_t FG_TRIGGEROUT_SELECT_GPO_4 = 5;
+        std::int32_t FG_TRIGGEROUT_SELECT_GPO_5 = 5;
+        std::int32_t FG_TRIGGEROUT_SELECT_GPO_6 = 5;
+        std::int32_t FG_TRIGGEROUT_SELECT_GPO_7 = 5;
+        std::int32_t FG_TRIGGEROUT_SELECT_FRONT_GPO_0 = 60;
+        std::int32_t FG_TRIGGEROUT_SELECT_FRONT_GPO_1 = 61;
+        std::int32_t FG_TRIGGEROUT_STATS_SOURCE = 0;
+        std::int32_t FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR = 1;
+        std::int32_t FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR = 1;
+        std::int32_t FG_TRIGGER_OUTPUT_EVENT_SELECT = 0;
+    } sdkShadow;
+};
+
+} // namespace kestrel

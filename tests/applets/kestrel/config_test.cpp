@@ -1,0 +1,447 @@
+// Kestrel's start-up defaults and camera configuration files through the exports: what the
+// defaults write to the design, saving and loading a configuration (round trip, a value a setter
+// refuses, a missing key), and a file saved by the Windows build.
+//
+// Two data files lie beside this source in data/:
+// - defaults.journal: the design writes of creating an instance with the defaults, one per line.
+//   Regenerate it with KESTREL_UPDATE_GOLDEN=1 after a deliberate change, and review the diff.
+// - windows_saved.rqc: a configuration saved by the Windows build (CRLF line ends), written by
+//   running this test under wine with KESTREL_WRITE_WINDOWS_SAMPLE=1.
+#include "KestrelTestSupport.h"
+
+#include "kalt_sim/simctl.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace kestrel_test;
+using kalt::host::AppletInstance;
+
+constexpr std::uint64_t kDevice = 0xC0F6;
+constexpr std::int32_t kContentNotAcceptable = -5000;
+
+constexpr std::int32_t FG_WIDTH = 100;
+constexpr std::int32_t FG_XOFFSET = 300;
+constexpr std::int32_t FG_TIMEOUT = 600;
+constexpr std::int32_t FG_CAMERA_LINK_CAMTYPE = 11011;
+constexpr std::int32_t FG_SCALINGFACTOR_RED = 13000;
+constexpr std::int32_t FG_CAMERASIMULATOR_WIDTH = 30102;
+constexpr std::int32_t FG_CAMERASIMULATOR_LINE_GAP = 30105;
+constexpr std::int32_t FG_CAMERASIMULATOR_PIXEL_FREQUENCY = 30106;
+constexpr std::int32_t FG_CAMERASIMULATOR_PATTERN = 200326;
+constexpr std::int32_t FG_CAMERASIMULATOR_SELECT_MODE = 200328;
+constexpr std::int32_t FG_TRIGGER_FRAMESPERSECOND = 90;
+constexpr std::int32_t FG_TRIGGERIN_DEBOUNCE = 300204;
+constexpr std::int32_t FG_DEBUGFILE = 900000;
+constexpr std::int32_t FG_DEBUGSOURCE = 900001;
+constexpr std::int32_t FG_DEBUGSAVECONFIG = 900013;
+
+std::filesystem::path dataFolder() {
+    return std::filesystem::path(__FILE__).parent_path() / "data";
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+// The lines of a text, without line ends (LF or CRLF).
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The "KEY=value;" lines after the port section line.
+std::vector<std::string> portLines(const std::string& file) {
+    std::vector<std::string> lines = linesOf(file);
+    auto section = std::find(lines.begin(), lines.end(), "[Port A]");
+    return section == lines.end() ? std::vector<std::string>{}
+                                  : std::vector<std::string>(section + 1, lines.end());
+}
+
+// The file with one key's line replaced (or removed when replacement is empty).
+std::string withLine(const std::string& file, const std::string& key, const std::string& replacement) {
+    std::string result;
+    for (const std::string& line : linesOf(file)) {
+        if (line.rfind(key + "=", 0) == 0) {
+            if (!replacement.empty()) {
+                result += replacement + "\n";
+            }
+        } else {
+            result += line + "\n";
+        }
+    }
+    return result;
+}
+
+// One design write of the journal as a line: name, type and value (arrays by count and checksum).
+std::string describe(const KsimWrite& entry) {
+    std::ostringstream line;
+    line << entry.name << " " << entry.type << " ";
+    if (entry.data == nullptr) {
+        line << "-";
+    } else if (entry.type == KSIM_TEXT || entry.type == KSIM_TEXT_HANDED_OUT) {
+        line << "'" << reinterpret_cast<const char*>(entry.data) << "'";
+    } else if (entry.type == KSIM_DOUBLE) {
+        double value = 0;
+        std::memcpy(&value, entry.data, 8);
+        char text[40];
+        std::snprintf(text, sizeof text, "%.17g", value);
+        line << text;
+    } else if (entry.type == KSIM_FIELD_ACCESS) {
+        std::uint32_t header[3] = {};
+        std::memcpy(header, entry.data, sizeof header);
+        std::uint32_t checksum = 2166136261u;
+        for (std::uint32_t i = 24; i < entry.size; ++i) {
+            checksum = (checksum ^ entry.data[i]) * 16777619u;
+        }
+        line << "elements " << header[0] << " start " << header[1] << " count " << header[2] << " fnv "
+             << checksum;
+    } else if (entry.size == 8) {
+        std::uint64_t value = 0;
+        std::memcpy(&value, entry.data, 8);
+        line << value;
+    } else {
+        std::uint32_t value = 0;
+        std::memcpy(&value, entry.data, std::min<std::uint32_t>(entry.size, 4));
+        line << value;
+    }
+    line << " -> " << entry.result;
+    return line.str();
+}
+
+std::vector<std::string> journal() {
+    std::vector<std::string> lines;
+    for (std::int32_t i = 0; i < ksim_journalCount(); ++i) {
+        KsimWrite entry{};
+        if (ksim_journalEntry(i, &entry) == 0) {
+            lines.push_back(describe(entry));
+        }
+    }
+    return lines;
+}
+
+class KestrelConfiguration : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ksim_reset();
+        ASSERT_TRUE(kestrelLibrary().loaded()) << kestrelLibrary().error();
+    }
+    void TearDown() override {
+        instance.reset();
+        ksim_reset();
+    }
+    void open(std::uint32_t flags = 0) {
+        instance.reset();
+        instance = std::make_unique<AppletInstance>(kestrelLibrary(), kDevice, flags);
+        ASSERT_TRUE(instance->created()) << instance->creationError();
+    }
+    const kalt::host::AppletExports& x() { return kestrelLibrary().exports(); }
+    std::int32_t setInt(std::int32_t id, std::int32_t value) {
+        return x().Fg_setParameterWithType(instance->slot(), id, &value, 0, 1);
+    }
+    std::int32_t setDouble(std::int32_t id, double value) {
+        return x().Fg_setParameterWithType(instance->slot(), id, &value, 0, 5);
+    }
+    std::int32_t setText(std::int32_t id, const std::string& text) {
+        return x().Fg_setParameterWithType(instance->slot(), id, text.c_str(), 0, 6);
+    }
+    std::int32_t getInt(std::int32_t id) {
+        std::int32_t value = 0;
+        EXPECT_EQ(x().Fg_getParameterWithType(instance->slot(), id, &value, 0, 1), 0) << id;
+        return value;
+    }
+    double getDouble(std::int32_t id) {
+        double value = 0;
+        EXPECT_EQ(x().Fg_getParameterWithType(instance->slot(), id, &value, 0, 5), 0) << id;
+        return value;
+    }
+    std::string save(const std::filesystem::path& path) {
+        EXPECT_EQ(x().Fg_saveConfig(instance->slot(), path.string().c_str()), 0);
+        return readFile(path);
+    }
+    std::int32_t load(const std::filesystem::path& path) {
+        return x().Fg_loadConfig(instance->slot(), path.string().c_str());
+    }
+    // Every design parameter's value, as the runtime saves them.
+    std::string designSnapshot(const std::filesystem::path& path) {
+        EXPECT_EQ(setText(FG_DEBUGSAVECONFIG, path.string()), 0);
+        return readFile(path);
+    }
+    // Settings away from the defaults in every area.
+    void changeSettings() {
+        EXPECT_EQ(setInt(FG_CAMERASIMULATOR_SELECT_MODE, 0), 0);
+        EXPECT_EQ(setDouble(FG_CAMERASIMULATOR_PIXEL_FREQUENCY, 100.0), 0);
+        EXPECT_EQ(setInt(FG_CAMERASIMULATOR_WIDTH, 2000), 0);
+        EXPECT_EQ(setInt(FG_CAMERASIMULATOR_LINE_GAP, 8), 0);
+        EXPECT_EQ(setInt(FG_CAMERASIMULATOR_PATTERN, 2), 0);
+        EXPECT_EQ(setInt(FG_WIDTH, 512), 0);
+        EXPECT_EQ(setInt(FG_XOFFSET, 16), 0);
+        EXPECT_EQ(setDouble(FG_SCALINGFACTOR_RED, 1.5), 0);
+        EXPECT_EQ(setDouble(FG_TRIGGER_FRAMESPERSECOND, 20.0), 0);
+        EXPECT_EQ(setDouble(FG_TRIGGERIN_DEBOUNCE, 0.48), 0);
+        EXPECT_EQ(setInt(FG_DEBUGSOURCE, 1), 0);
+        EXPECT_EQ(setText(FG_DEBUGFILE, "frames/monitor.raw"), 0);
+    }
+
+    std::unique_ptr<AppletInstance> instance;
+};
+
+// The defaults pass 75 values through their setters, in a fixed order; what reaches the design is
+// compared line by line with the reviewed journal.
+TEST_F(KestrelConfiguration, DefaultsWriteTheGoldenJournal) {
+    open(0);
+    const std::vector<std::string> written = journal();
+    const std::filesystem::path golden = dataFolder() / "defaults.journal";
+    if (kalt::os::getEnv("KESTREL_UPDATE_GOLDEN").has_value()) {
+        std::string text;
+        for (const std::string& line : written) {
+            text += line + "\n";
+        }
+        writeFile(golden, text);
+    }
+    const std::vector<std::string> expected = linesOf(readFile(golden));
+    ASSERT_FALSE(expected.empty()) << golden;
+    EXPECT_EQ(written, expected);
+}
+
+// Parts of the defaults' journal checked against the values the simulator must have: the select
+// mode switches to frame-rate mode and re-applies 10 frames per second over 1024 lines.
+TEST_F(KestrelConfiguration, DefaultsConfigureTheSimulatorForTenFramesPerSecond) {
+    open(0);
+    const std::string prefix = "Device1_Process0_CameraSimulator_";
+    std::vector<std::string> simulator;
+    for (const std::string& line : journal()) {
+        if (line.rfind(prefix, 0) == 0) {
+            simulator.push_back(line.substr(prefix.size()));
+        }
+    }
+    const std::vector<std::string> expected = {
+        "Enable_SelectSource 2 0 -> 0",
+        "EnableX_Enable_Value 2 1 -> 0",
+        "Y_Divisor 2 256 -> 0",
+        "Offset_Value 2 0 -> 0",
+        "Frame_Divisor 2 256 -> 0",
+        "ControlPixelClock_Mode 2 1 -> 0",
+        "Size_ImageWidth 2 256 -> 0",
+        "LineGap_Number 2 256 -> 0",
+        "Size_ImageHeight 2 1024 -> 0",
+        "FrameGap_Number 2 1024 -> 0",
+        "PixelFrequency_SequenceLength_ImageWidth 2 12207 -> 0",
+        "PixelFrequency_ActivePixel_Number 2 1 -> 0",
+        "Size_ImageWidth 2 256 -> 0",
+        "LineGap_Number 2 256 -> 0",
+        "Size_ImageHeight 2 1024 -> 0",
+        "FrameGap_Number 2 1024 -> 0",
+        "TriggerValve_FreeRun_Select 2 1 -> 0",
+        "TriggerValve_TriggerValve_Mode 2 2 -> 0",
+    };
+    EXPECT_EQ(simulator, expected);
+}
+
+// Without the defaults only the start-up discovery writes: the clearing pulse of the pulse-form
+// generators with the generator held cleared.
+TEST_F(KestrelConfiguration, NoDefaultsWriteNothingButDiscovery) {
+    open(1);
+    const std::vector<std::string> expected = {
+        "Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_Clear_Mode 2 1 -> 0",
+        "Device1_Process1_Trigger_TriggerCam0_Generators_ClearQueuePulse_Mode 2 1 -> 0",
+        "Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_Clear_Mode 2 0 -> 0",
+    };
+    EXPECT_EQ(journal(), expected);
+    EXPECT_EQ(getInt(FG_TIMEOUT), 1000000);
+}
+
+// The port section holds 91 values in a fixed order, beginning as every Kestrel file does; values
+// that are never loaded are written as well, the pulse-count clear is not.
+TEST_F(KestrelConfiguration, SavedFileHoldsEveryValue) {
+    ScopedWorkFolder folder("kestrel-config-file");
+    open(0);
+    const std::vector<std::string> lines = linesOf(save(folder.path() / "defaults.rqc"));
+    const std::vector<std::string> header(lines.begin(),
+                                          lines.begin() + std::min<std::size_t>(lines.size(), 10));
+    EXPECT_EQ(header,
+              (std::vector<std::string>{"[Kamerasektion]", "", "ConfigFileVersion=2.0;",
+                                        "Hersteller='Torvane GmbH';", "Typ='Kestrel';", "Version='1.7';",
+                                        "LoadAppletId=0;", "AktivePort=0;", "", "[Port A]"}));
+    const std::vector<std::string> values = portLines(readFile(folder.path() / "defaults.rqc"));
+    ASSERT_EQ(values.size(), 91u);
+    EXPECT_EQ(values.front(), "FG_TIMEOUT=1000000;");
+    EXPECT_EQ(values[1], "FG_CAMERA_LINK_CAMTYPE=108;");
+    EXPECT_EQ(values.back(), "FG_TRIGGER_OUTPUT_EVENT_SELECT=0;");
+    for (const char* line :
+         {"FG_DEBUGSOURCE=0;", "FG_DEBUGFILE='';", "FG_TAPGEOMETRY=17826064;",
+          "FG_CAMERASIMULATOR_FRAMERATE=10.0000256001;", "FG_CAMERASIMULATOR_ACTIVE=0;",
+          "FG_CAMERASIMULATOR_PASSIVE=0;", "FG_SCALINGFACTOR_RED=1;", "FG_TRIGGER_FRAMESPERSECOND=8;"}) {
+        EXPECT_NE(std::find(values.begin(), values.end(), line), values.end()) << line;
+    }
+    for (const std::string& line : values) {
+        EXPECT_EQ(line.rfind("FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR=", 0), std::string::npos);
+    }
+}
+
+// Loading a saved file into the instance that saved it changes neither a value nor the design.
+TEST_F(KestrelConfiguration, SaveLoadRoundTripKeepsValuesAndDesign) {
+    ScopedWorkFolder folder("kestrel-config-roundtrip");
+    open(0);
+    changeSettings();
+    const std::string saved = save(folder.path() / "changed.rqc");
+    const std::string designBefore = designSnapshot(folder.path() / "design-before.txt");
+
+    ksim_journalClear();
+    ASSERT_EQ(load(folder.path() / "changed.rqc"), 0);
+    EXPECT_GT(ksim_journalCount(), 0); // the setters wrote the values again
+    EXPECT_EQ(designSnapshot(folder.path() / "design-after.txt"), designBefore);
+    EXPECT_EQ(save(folder.path() / "again.rqc"), saved);
+    EXPECT_DOUBLE_EQ(getDouble(FG_CAMERASIMULATOR_PIXEL_FREQUENCY), 100.0);
+    EXPECT_EQ(getInt(FG_WIDTH), 512);
+}
+
+// A value the setter refuses is loaded anyway: it stays in the stored value, reaches no design
+// parameter and is saved again; the load still succeeds.
+TEST_F(KestrelConfiguration, RefusedValueIsStoredButNotWritten) {
+    ScopedWorkFolder folder("kestrel-config-refused");
+    open(0);
+    const std::string saved = save(folder.path() / "defaults.rqc");
+    writeFile(folder.path() / "narrow.rqc", withLine(saved, "FG_WIDTH", "FG_WIDTH=3;"));
+
+    EXPECT_EQ(load(folder.path() / "narrow.rqc"), 0);
+    EXPECT_EQ(getInt(FG_WIDTH), 3);
+    const std::vector<std::string> again = portLines(save(folder.path() / "again.rqc"));
+    EXPECT_NE(std::find(again.begin(), again.end(), "FG_WIDTH=3;"), again.end());
+}
+
+// The debug selection and the simulator's active and passive parts are saved for the record only.
+TEST_F(KestrelConfiguration, RecordOnlyValuesAreIgnoredOnLoad) {
+    ScopedWorkFolder folder("kestrel-config-record");
+    open(0);
+    std::string file = save(folder.path() / "defaults.rqc");
+    for (const char* line : {"FG_DEBUGSOURCE=1;", "FG_DEBUGINENABLE=1;", "FG_DEBUGOUTENABLE=1;",
+                             "FG_CAMERASIMULATOR_ACTIVE=5;", "FG_CAMERASIMULATOR_PASSIVE=5;"}) {
+        const std::string text = line;
+        file = withLine(file, text.substr(0, text.find('=')), text);
+    }
+    writeFile(folder.path() / "record.rqc", file);
+    ksim_journalClear();
+    EXPECT_EQ(load(folder.path() / "record.rqc"), 0);
+    EXPECT_EQ(getInt(FG_DEBUGSOURCE), 0);
+    for (const std::string& line : journal()) {
+        EXPECT_EQ(line.find("DebugInject_OperationMode"), std::string::npos) << line;
+        EXPECT_EQ(line.find("DebugMonitor_OperationMode"), std::string::npos) << line;
+    }
+}
+
+// A missing key fails the load where it is first read: in the first pass before any setter runs
+// (the values read before it already stored), or for the two rows only the second pass reads,
+// after the setters of the rows before them.
+TEST_F(KestrelConfiguration, MissingKeyFailsTheLoadWhereItIsRead) {
+    ScopedWorkFolder folder("kestrel-config-missing");
+    open(0);
+    // Values that differ from the instance's, so that what was stored shows.
+    const std::string changed = withLine(save(folder.path() / "defaults.rqc"), "FG_CAMERASIMULATOR_PATTERN",
+                                         "FG_CAMERASIMULATOR_PATTERN=1;");
+    struct Case {
+        const char* missingKey;
+        std::int32_t pattern;   // FG_CAMERASIMULATOR_PATTERN afterwards (row 24)
+        bool settersRan;        // the second pass began
+        bool triggerSettersRan; // rows 46 and later were applied
+    };
+    const Case cases[] = {
+        {"FG_TIMEOUT", 3, false, false},
+        {"FG_TRIGGER_OUTPUT_EVENT_SELECT", 1, false, false},
+        {"FG_AREATRIGGERMODE", 1, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.missingKey);
+        open(0);
+        const std::filesystem::path file = folder.path() / (std::string(c.missingKey) + ".rqc");
+        writeFile(file, withLine(changed, c.missingKey, ""));
+        ksim_journalClear();
+        EXPECT_EQ(load(file), kContentNotAcceptable);
+        EXPECT_EQ(x().Fg_getLastErrorNumber(instance->slot()), kContentNotAcceptable);
+        EXPECT_EQ(getInt(FG_CAMERASIMULATOR_PATTERN), c.pattern);
+        bool patternWritten = false;
+        bool triggerWritten = false;
+        for (const std::string& line : journal()) {
+            patternWritten |= line.rfind("Device1_Process0_CameraSimulator_Y_Divisor", 0) == 0;
+            triggerWritten |= line.rfind("Device1_Process1_Trigger_", 0) == 0;
+        }
+        EXPECT_EQ(patternWritten, c.settersRan);
+        EXPECT_EQ(triggerWritten, c.triggerSettersRan);
+    }
+}
+
+// A design without debug sources cannot read its debug file; the file still holds the key (as an
+// empty text) and loads back.
+TEST_F(KestrelConfiguration, FileOfADesignWithoutDebugSourcesLoadsBack) {
+    const auto variant = std::filesystem::absolute(programFolder() / "Kestrel_nodebug.hap");
+    ScopedEnv force("__KALT_FORCE_EXTERNAL_HAP", "1");
+    ScopedWorkFolder folder("kestrel-config-nodebug");
+    std::filesystem::copy_file(variant, folder.path() / "Kestrel.hap");
+    open(0);
+    const std::vector<std::string> values = portLines(save(folder.path() / "nodebug.rqc"));
+    EXPECT_NE(std::find(values.begin(), values.end(), "FG_DEBUGFILE='';"), values.end());
+    EXPECT_EQ(values.size(), 91u);
+    EXPECT_EQ(load(folder.path() / "nodebug.rqc"), 0);
+}
+
+// A number whose getter fails is saved as an empty value as well: the file loads back, with 0
+// for that value.
+TEST_F(KestrelConfiguration, ValueThatCannotBeReadIsSavedEmptyAndLoadsBack) {
+    ScopedWorkFolder folder("kestrel-config-unreadable");
+    open(0);
+    ksim_failRead("Device1_Process1_Trigger_TriggerInput_Debounce8_Prescale_Period", KSIM_ERR_RANGE,
+                  KSIM_ALWAYS);
+    const std::vector<std::string> values = portLines(save(folder.path() / "unreadable.rqc"));
+    ksim_failRead("Device1_Process1_Trigger_TriggerInput_Debounce8_Prescale_Period", 0, KSIM_ALWAYS);
+    EXPECT_EQ(values.size(), 91u);
+    EXPECT_NE(std::find(values.begin(), values.end(), "FG_TRIGGERIN_DEBOUNCE='';"), values.end());
+    EXPECT_EQ(load(folder.path() / "unreadable.rqc"), 0);
+}
+
+// A file saved by the Windows build, CRLF line ends included, loads on every build.
+TEST_F(KestrelConfiguration, FileSavedByTheWindowsBuildLoads) {
+    const std::filesystem::path sample = dataFolder() / "windows_saved.rqc";
+    if (kalt::os::getEnv("KESTREL_WRITE_WINDOWS_SAMPLE").has_value()) {
+        open(0);
+        changeSettings();
+        ASSERT_EQ(x().Fg_saveConfig(instance->slot(), sample.string().c_str()), 0);
+    }
+    ASSERT_NE(readFile(sample).find("\r\n"), std::string::npos) << "not a file of the Windows build";
+    open(0);
+    ASSERT_EQ(load(sample), 0);
+    EXPECT_EQ(getInt(FG_CAMERASIMULATOR_SELECT_MODE), 0);
+    EXPECT_DOUBLE_EQ(getDouble(FG_CAMERASIMULATOR_PIXEL_FREQUENCY), 100.0);
+    EXPECT_DOUBLE_EQ(getDouble(FG_SCALINGFACTOR_RED), 1.5);
+    EXPECT_DOUBLE_EQ(getDouble(FG_TRIGGER_FRAMESPERSECOND), 20.0);
+    EXPECT_EQ(getInt(FG_WIDTH), 512);
+    EXPECT_EQ(getInt(FG_CAMERA_LINK_CAMTYPE), 108);
+}
+
+} // namespace
