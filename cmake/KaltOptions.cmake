@@ -29,7 +29,10 @@ if(WIN32)
     add_link_options(-static -static-libgcc -static-libstdc++)
 else()
     # Five applet libraries in one process must never bind to each other's symbols.
-    add_compile_options(-fvisibility=hidden -fvisibility-inlines-hidden -fno-gnu-unique)
+    add_compile_options(-fvisibility=hidden -fvisibility-inlines-hidden)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        add_compile_options(-fno-gnu-unique) # a g++ option; clang makes no unique symbols
+    endif()
     add_link_options(-Wl,-Bsymbolic)
 endif()
 

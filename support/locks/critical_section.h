@@ -4,39 +4,41 @@
 
 #include "locks/generic_lock.h"
 
-#include <condition_variable>
+#include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <thread>
 
 namespace kalt::templates::platform {
 
-class CriticalSection : public patterns::GenericLock {
+class KALT_CAPABILITY("mutex") CriticalSection : public patterns::GenericLock {
 public:
     CriticalSection() = default;
     ~CriticalSection() noexcept(false) override = default;
 
     // Waits until the section is free or already held by the calling thread.
-    void lock() override;
+    void lock() override KALT_ACQUIRE();
     // Takes the section when it is free or already held by the calling thread; never waits.
-    bool tryLock() override;
+    bool tryLock() override KALT_TRY_ACQUIRE(true);
     // Gives up one level of holding; the section is free when the holder has left every level.
-    void unlock() override;
+    void unlock() override KALT_RELEASE();
 
 private:
-    // The section's own state lives under a plain mutex that is never held while a caller owns
-    // the section, so the section may even be destroyed while logically held.
-    std::mutex mutex_;
-    std::condition_variable released_;
-    std::thread::id owner_;
+    // Free (0), held (1), held with a thread waiting (2): one atomic step to take a free section
+    // and one to give it up, the system woken only when someone waits. No system object is held
+    // while a caller owns the section, so the section may even be destroyed while logically held.
+    std::atomic<std::uint32_t> state_{0};
+    // The holder; only the holder ever finds its own id here, so re-entry needs no atomic step.
+    std::atomic<std::thread::id> owner_{};
+    // Levels of holding, touched only by the holder.
     std::uint32_t depth_ = 0;
 };
 
 // Holds a CriticalSection through enter()/leave() for the lifetime of the guard.
-class CriticalSectionGuard : public patterns::GenericLockGuard {
+class KALT_SCOPED_CAPABILITY CriticalSectionGuard : public patterns::GenericLockGuard {
 public:
-    explicit CriticalSectionGuard(CriticalSection* section) : GenericLockGuard(section, false) {}
-    ~CriticalSectionGuard() override = default;
+    explicit CriticalSectionGuard(CriticalSection* section) KALT_ACQUIRE(section)
+        : GenericLockGuard(section, false) {}
+    ~CriticalSectionGuard() override KALT_RELEASE() = default;
 };
 
 } // namespace kalt::templates::platform

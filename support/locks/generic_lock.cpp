@@ -10,7 +10,7 @@ GenericLock::~GenericLock() noexcept(false) {
     }
 }
 
-void GenericLock::enter() {
+void GenericLock::enter() KALT_NO_THREAD_SAFETY_ANALYSIS {
     lock();
     if (locked_.load(std::memory_order_relaxed)) {
         // The primitive let its holder in a second time: undo that and refuse.
@@ -20,7 +20,7 @@ void GenericLock::enter() {
     locked_.store(true, std::memory_order_relaxed);
 }
 
-void GenericLock::leave() {
+void GenericLock::leave() KALT_NO_THREAD_SAFETY_ANALYSIS {
     if (!locked_.load(std::memory_order_relaxed)) {
         throw std::logic_error("GenericLock::leave() called with lock not held");
     }
@@ -28,12 +28,13 @@ void GenericLock::leave() {
     unlock();
 }
 
-GenericLockGuard::GenericLockGuard(GenericLock* lock, bool deleteLock)
-    : Guard<GenericLock*>(lock), deleteLock_(deleteLock) {
+GenericLockGuard::GenericLockGuard(GenericLock* lock, bool deleteLock) KALT_NO_THREAD_SAFETY_ANALYSIS
+    : Guard<GenericLock*>(lock),
+      deleteLock_(deleteLock) {
     target_->enter();
 }
 
-GenericLockGuard::~GenericLockGuard() {
+GenericLockGuard::~GenericLockGuard() KALT_NO_THREAD_SAFETY_ANALYSIS {
     if (owns_) {
         target_->leave();
     }

@@ -2,13 +2,15 @@
 // from, and the guard for any GenericLock.
 #pragma once
 
+#include "locks/thread_annotations.h"
+
 #include <atomic>
 
 namespace kalt::templates::patterns {
 
 // A lock that refuses to be entered twice through enter(), even when the underlying primitive
 // would let its holder in again. lock/tryLock/unlock reach the primitive directly.
-class GenericLock {
+class KALT_CAPABILITY("mutex") GenericLock {
 public:
     GenericLock() = default;
     GenericLock(const GenericLock&) = delete;
@@ -17,16 +19,16 @@ public:
     // Throws std::logic_error when the lock is destroyed while still marked as held.
     virtual ~GenericLock() noexcept(false);
 
-    virtual void lock() = 0;
-    virtual bool tryLock() = 0;
-    virtual void unlock() = 0;
+    virtual void lock() KALT_ACQUIRE() = 0;
+    virtual bool tryLock() KALT_TRY_ACQUIRE(true) = 0;
+    virtual void unlock() KALT_RELEASE() = 0;
 
     // Acquires the lock; throws std::logic_error (lock still held once) when the calling thread
     // already holds it through enter().
-    void enter();
+    void enter() KALT_ACQUIRE();
 
     // Releases the lock; throws std::logic_error when it is not marked as held.
-    void leave();
+    void leave() KALT_RELEASE();
 
     bool isLocked() const { return locked_.load(std::memory_order_relaxed); }
 
@@ -53,10 +55,10 @@ protected:
 
 // Holds a GenericLock through enter()/leave() for the lifetime of the guard; with deleteLock the
 // guard also deletes the lock when it ends.
-class GenericLockGuard : public Guard<GenericLock*> {
+class KALT_SCOPED_CAPABILITY GenericLockGuard : public Guard<GenericLock*> {
 public:
-    GenericLockGuard(GenericLock* lock, bool deleteLock);
-    ~GenericLockGuard() override;
+    GenericLockGuard(GenericLock* lock, bool deleteLock) KALT_ACQUIRE(lock);
+    ~GenericLockGuard() override KALT_RELEASE();
 
 private:
     bool deleteLock_;

@@ -2,14 +2,14 @@
 
 namespace kalt::templates::platform {
 
-void ReadWriteLock::lockRead() {
+void ReadWriteLock::lockRead() KALT_NO_THREAD_SAFETY_ANALYSIS {
     std::unique_lock<std::mutex> state(mutex_);
     // A waiting writer keeps new readers out, even before it has got the lock itself.
     changed_.wait(state, [this] { return !writerActive_ && waitingWriters_ == 0; });
     ++readers_;
 }
 
-void ReadWriteLock::lockWrite() {
+void ReadWriteLock::lockWrite() KALT_NO_THREAD_SAFETY_ANALYSIS {
     std::unique_lock<std::mutex> state(mutex_);
     ++waitingWriters_;
     changed_.wait(state, [this] { return readers_ == 0 && !writerActive_; });
@@ -17,7 +17,7 @@ void ReadWriteLock::lockWrite() {
     writerActive_ = true;
 }
 
-void ReadWriteLock::unlock() {
+void ReadWriteLock::unlock() KALT_NO_THREAD_SAFETY_ANALYSIS {
     {
         std::lock_guard<std::mutex> state(mutex_);
         if (writerActive_) {

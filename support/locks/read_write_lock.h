@@ -3,6 +3,7 @@
 #pragma once
 
 #include "locks/generic_lock.h"
+#include "locks/thread_annotations.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -10,17 +11,17 @@
 
 namespace kalt::templates::platform {
 
-class ReadWriteLock {
+class KALT_CAPABILITY("mutex") ReadWriteLock {
 public:
     ReadWriteLock() = default;
     ReadWriteLock(const ReadWriteLock&) = delete;
     ReadWriteLock& operator=(const ReadWriteLock&) = delete;
     virtual ~ReadWriteLock() = default;
 
-    void lockRead();
-    void lockWrite();
+    void lockRead() KALT_ACQUIRE_SHARED();
+    void lockWrite() KALT_ACQUIRE();
     // Releases the lock held by the calling reader or writer.
-    void unlock();
+    void unlock() KALT_RELEASE_GENERIC();
 
     // Diagnostics: readers inside, writers announced but not yet inside.
     std::int32_t readers() const;
@@ -34,7 +35,8 @@ private:
     bool writerActive_ = false;
 };
 
-// Holds a ReadWriteLock for reading or writing for the lifetime of the guard.
+// Holds a ReadWriteLock for reading or writing for the lifetime of the guard. Not a scoped
+// capability for the analysis: whether it holds the lock shared or exclusively is decided at run time.
 class ReadWriteLockGuard : public patterns::Guard<ReadWriteLock*> {
 public:
     enum Mode : std::int32_t { Read = 1, Write = 2 };

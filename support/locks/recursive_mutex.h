@@ -2,6 +2,7 @@
 #pragma once
 
 #include "locks/generic_lock.h"
+#include "locks/thread_annotations.h"
 
 #include <atomic>
 #include <cstdint>
@@ -9,15 +10,15 @@
 
 namespace kalt::templates::platform {
 
-class RecursiveMutex {
+class KALT_CAPABILITY("mutex") RecursiveMutex {
 public:
     RecursiveMutex() = default;
     RecursiveMutex(const RecursiveMutex&) = delete;
     RecursiveMutex& operator=(const RecursiveMutex&) = delete;
     virtual ~RecursiveMutex() = default;
 
-    void lock();
-    void unlock();
+    void lock() KALT_ACQUIRE();
+    void unlock() KALT_RELEASE();
 
     // Number of locks not yet matched by an unlock, over all threads (diagnostic).
     std::int32_t lockCount() const { return lockCount_.load(std::memory_order_relaxed); }
@@ -28,10 +29,10 @@ private:
 };
 
 // Holds a RecursiveMutex for the lifetime of the guard.
-class RecursiveMutexGuard : public patterns::Guard<RecursiveMutex*> {
+class KALT_SCOPED_CAPABILITY RecursiveMutexGuard : public patterns::Guard<RecursiveMutex*> {
 public:
-    explicit RecursiveMutexGuard(RecursiveMutex* mutex);
-    ~RecursiveMutexGuard() override;
+    explicit RecursiveMutexGuard(RecursiveMutex* mutex) KALT_ACQUIRE(mutex);
+    ~RecursiveMutexGuard() override KALT_RELEASE();
 };
 
 } // namespace kalt::templates::platform
