@@ -1,240 +1,253 @@
 // The allowed values of every enumerated SDK parameter of Kestrel: one table per parameter, named
-// after it (kestrel::allowed::FG_TRIGGERIN_SRC). The setter accepts exactly these values, the
-// parameter-information tree lists them in this order, and Info answers their constants. Several
-// parameters share one table where they offer the same choice.
+// after it (kestrel::Allowed::FG_TRIGGERIN_SRC); shared handlers reach them as Applet::Allowed.
+// The setter accepts exactly these values, the parameter-information tree lists them in this
+// order, and Info answers their constants. Several parameters share one table where they offer
+// the same choice.
 #pragma once
 
 #include "wrapper/EnumValueEntry.h"
 
-namespace kestrel::allowed {
+namespace kestrel {
 
 using kalt::framework::EnumValueEntry;
 using kalt::framework::EnumValueTable;
-using kalt::framework::allowed::kApply;
-using kalt::framework::allowed::kOnOff;
-using kalt::framework::allowed::kYesNo;
 
-// Tables of the parameters every applet handles alike.
-using kalt::framework::allowed::FG_CAMERASIMULATOR_ENABLE;
-using kalt::framework::allowed::FG_CAMERASIMULATOR_PATTERN;
-using kalt::framework::allowed::FG_CAMERASIMULATOR_ROLL;
-using kalt::framework::allowed::FG_CAMERASIMULATOR_TRIGGER_MODE;
-using kalt::framework::allowed::FG_DEBUGINENABLE;
-using kalt::framework::allowed::FG_DEBUGINSERT;
-using kalt::framework::allowed::FG_DEBUGOUTENABLE;
-using kalt::framework::allowed::FG_DEBUGWRITEFLAG;
-using kalt::framework::allowed::FG_USEDVAL;
+struct Allowed {
+    static constexpr EnumValueTable kApply = kalt::framework::allowed::kApply;
+    static constexpr EnumValueTable kOnOff = kalt::framework::allowed::kOnOff;
+    static constexpr EnumValueTable kYesNo = kalt::framework::allowed::kYesNo;
 
-// ---- tables ----
+    // Tables of the parameters every applet handles alike.
+    static constexpr EnumValueTable FG_CAMERASIMULATOR_ENABLE =
+        kalt::framework::allowed::FG_CAMERASIMULATOR_ENABLE;
+    static constexpr EnumValueTable FG_CAMERASIMULATOR_PATTERN =
+        kalt::framework::allowed::FG_CAMERASIMULATOR_PATTERN;
+    static constexpr EnumValueTable FG_CAMERASIMULATOR_ROLL =
+        kalt::framework::allowed::FG_CAMERASIMULATOR_ROLL;
+    static constexpr EnumValueTable FG_CAMERASIMULATOR_TRIGGER_MODE =
+        kalt::framework::allowed::FG_CAMERASIMULATOR_TRIGGER_MODE;
+    static constexpr EnumValueTable FG_DEBUGINENABLE = kalt::framework::allowed::FG_DEBUGINENABLE;
+    static constexpr EnumValueTable FG_DEBUGINSERT = kalt::framework::allowed::FG_DEBUGINSERT;
+    static constexpr EnumValueTable FG_DEBUGOUTENABLE = kalt::framework::allowed::FG_DEBUGOUTENABLE;
+    static constexpr EnumValueTable FG_DEBUGWRITEFLAG = kalt::framework::allowed::FG_DEBUGWRITEFLAG;
+    static constexpr EnumValueTable FG_USEDVAL = kalt::framework::allowed::FG_USEDVAL;
 
-inline constexpr EnumValueEntry kBusy[] = {{"Busy Flag is set", 1, "IS_BUSY"},
-                                           {"Busy Flag is not set", 0, "IS_NOT_BUSY"}};
+    // ---- tables ----
 
-inline constexpr EnumValueEntry kLutImplementation[] = {{"Full LUT", 0, "LUT_IMPLEMENTATION_FULL_LUT"},
-                                                        {"KneeLUT", 1, "LUT_IMPLEMENTATION_KNEELUT"}};
+    static constexpr EnumValueEntry kBusy[] = {{"Busy Flag is set", 1, "IS_BUSY"},
+                                               {"Busy Flag is not set", 0, "IS_NOT_BUSY"}};
 
-inline constexpr EnumValueEntry kPoclState[] = {
-    {"Initialize", 0, "FG_INITIALIZE"},
-    {"PoCL Connection Sense", 1, "FG_POCL_CONNECTION_SENSE"},
-    {"PoCL wait for Connection", 6, "FG_POCL_WAIT_FOR_CONNECTION"},
-    {"PoCL Camera and Cable Detected", 2, "FG_POCL_CAMERA_DETECTED"},
-    {"PoCL Camera Clock Detected", 3, "FG_POCL_CAMERA_CLOCK_DETECTED"},
-    {"CL wait for Connection", 7, "FG_CL_WAIT_FOR_CONNECTION"},
-    {"CL Camera Detected", 4, "FG_CL_CAMERA_DETECTED"},
-    {"CL Camera Clock Detected", 5, "FG_CL_CAMERA_CLOCK_DETECTED"},
-    {"PoCL Disabled", 8, "FG_POCL_DISABLED"},
+    static constexpr EnumValueEntry kLutImplementation[] = {{"Full LUT", 0, "LUT_IMPLEMENTATION_FULL_LUT"},
+                                                            {"KneeLUT", 1, "LUT_IMPLEMENTATION_KNEELUT"}};
+
+    static constexpr EnumValueEntry kPoclState[] = {
+        {"Initialize", 0, "FG_INITIALIZE"},
+        {"PoCL Connection Sense", 1, "FG_POCL_CONNECTION_SENSE"},
+        {"PoCL wait for Connection", 6, "FG_POCL_WAIT_FOR_CONNECTION"},
+        {"PoCL Camera and Cable Detected", 2, "FG_POCL_CAMERA_DETECTED"},
+        {"PoCL Camera Clock Detected", 3, "FG_POCL_CAMERA_CLOCK_DETECTED"},
+        {"CL wait for Connection", 7, "FG_CL_WAIT_FOR_CONNECTION"},
+        {"CL Camera Detected", 4, "FG_CL_CAMERA_DETECTED"},
+        {"CL Camera Clock Detected", 5, "FG_CL_CAMERA_CLOCK_DETECTED"},
+        {"PoCL Disabled", 8, "FG_POCL_DISABLED"},
+    };
+
+    static constexpr EnumValueEntry kCameraLinkFormat[] = {
+        {"Single Tap 8bit", 8, "FG_CL_SINGLETAP_8_BIT"},
+        {"Single Tap 10bit", 10, "FG_CL_SINGLETAP_10_BIT"},
+        {"Single Tap 12bit", 12, "FG_CL_SINGLETAP_12_BIT"},
+        {"Single Tap 14bit", 14, "FG_CL_SINGLETAP_14_BIT"},
+        {"Single Tap 16bit", 16, "FG_CL_SINGLETAP_16_BIT"},
+        {"Dual Tap 8bit", 108, "FG_CL_DUALTAP_8_BIT"},
+        {"Dual Tap 10bit", 110, "FG_CL_DUALTAP_10_BIT"},
+        {"Dual Tap 12bit", 112, "FG_CL_DUALTAP_12_BIT"},
+        {"Triple Tap 8bit", 120, "FG_CL_TRIPLETAP_8_BIT"},
+    };
+
+    // The hexadecimal digits of a geometry code spell its name (regions, taps and readout in X, then
+    // in Y).
+    static constexpr EnumValueEntry kTapGeometry[] = {
+        {"1X-1Y", 0x1100110, "FG_GEOMETRY_1X_1Y"},     {"1X-2Y", 0x1100210, "FG_GEOMETRY_1X_2Y"},
+        {"1X-2YE", 0x1100211, "FG_GEOMETRY_1X_2YE"},   {"1X2-1Y", 0x1200110, "FG_GEOMETRY_1X2_1Y"},
+        {"1X2-2YE", 0x1200211, "FG_GEOMETRY_1X2_2YE"}, {"1X3-1Y", 0x1300110, "FG_GEOMETRY_1X3_1Y"},
+        {"1X4-1Y", 0x1400110, "FG_GEOMETRY_1X4_1Y"},   {"2X-1Y", 0x2100110, "FG_GEOMETRY_2X_1Y"},
+        {"2XE-1Y", 0x2110110, "FG_GEOMETRY_2XE_1Y"},   {"2XM-1Y", 0x2120110, "FG_GEOMETRY_2XM_1Y"},
+        {"2X-2Y", 0x2100210, "FG_GEOMETRY_2X_2Y"},     {"2X-2YE", 0x2100211, "FG_GEOMETRY_2X_2YE"},
+        {"2XE-2Y", 0x2110210, "FG_GEOMETRY_2XE_2Y"},   {"2XE-2YE", 0x2110211, "FG_GEOMETRY_2XE_2YE"},
+        {"2XM-2Y", 0x2120210, "FG_GEOMETRY_2XM_2Y"},   {"2XM-2YE", 0x2120211, "FG_GEOMETRY_2XM_2YE"},
+        {"2X2-1Y", 0x2200110, "FG_GEOMETRY_2X2_1Y"},   {"2X2E-1Y", 0x2210110, "FG_GEOMETRY_2X2E_1Y"},
+        {"2X2M-1Y", 0x2220110, "FG_GEOMETRY_2X2M_1Y"}, {"4X-1Y", 0x4100110, "FG_GEOMETRY_4X_1Y"},
+    };
+
+    static constexpr EnumValueEntry kVantagePoint[] = {
+        {"Top-Left", 0, "FG_VANTAGEPOINT_TOP_LEFT"},
+        {"Top-Right", 1, "FG_VANTAGEPOINT_TOP_RIGHT"},
+        {"Bottom-Left", 2, "FG_VANTAGEPOINT_BOTTOM_LEFT"},
+        {"Bottom-Right", 3, "FG_VANTAGEPOINT_BOTTOM_RIGHT"},
+    };
+
+    static constexpr EnumValueEntry kTriggerInputSource[] = {
+        {"GPI Trigger Source 0", 0, "TRGINSRC_GPI_0"},
+        {"GPI Trigger Source 1", 1, "TRGINSRC_GPI_1"},
+        {"GPI Trigger Source 2", 2, "TRGINSRC_GPI_2"},
+        {"GPI Trigger Source 3", 3, "TRGINSRC_GPI_3"},
+        {"GPI Trigger Source 4 (not available on Quillon)", 4, "TRGINSRC_GPI_4"},
+        {"GPI Trigger Source 5 (not available on Quillon)", 5, "TRGINSRC_GPI_5"},
+        {"GPI Trigger Source 6 (not available on Quillon)", 6, "TRGINSRC_GPI_6"},
+        {"GPI Trigger Source 7 (not available on Quillon)", 7, "TRGINSRC_GPI_7"},
+        {"Front GPI Trigger Source 0", 16, "TRGINSRC_FRONT_GPI_0"},
+        {"Front GPI Trigger Source 1", 17, "TRGINSRC_FRONT_GPI_1"},
+        {"Front GPI Trigger Source 2", 18, "TRGINSRC_FRONT_GPI_2"},
+        {"Front GPI Trigger Source 3", 19, "TRGINSRC_FRONT_GPI_3"},
+    };
+
+    static constexpr EnumValueEntry kTriggerInputPolarity[] = {{"Low Active", 1, "LOW_ACTIVE"},
+                                                               {"High Active", 0, "HIGH_ACTIVE"}};
+
+    static constexpr EnumValueEntry kAreaTriggerMode[] = {
+        {"Generator", 1, "ATM_GENERATOR"}, {"External", 2, "ATM_EXTERNAL"}, {"Software", 4, "ATM_SOFTWARE"}};
+
+    static constexpr EnumValueEntry kTriggerState[] = {
+        {"Active", 0, "TS_ACTIVE"}, {"Async Stop", 1, "TS_ASYNC_STOP"}, {"Sync Stop", 2, "TS_SYNC_STOP"}};
+
+    // Every source a trigger output (camera control line or general-purpose output) can carry.
+    static constexpr EnumValueEntry kTriggerOutputSource[] = {
+        {"Vcc", 5, "VCC"},
+        {"Gnd", 4, "GND"},
+        {"Cam A Pulse Generator 0", 50, "CAM_A_PULSEGEN0"},
+        {"Cam A Pulse Generator 1", 51, "CAM_A_PULSEGEN1"},
+        {"Cam A Pulse Generator 2", 52, "CAM_A_PULSEGEN2"},
+        {"Cam A Pulse Generator 3", 53, "CAM_A_PULSEGEN3"},
+        {"Not Cam A Pulse Generator 0", 60, "CAM_A_NOT_PULSEGEN0"},
+        {"Not Cam A Pulse Generator 1", 61, "CAM_A_NOT_PULSEGEN1"},
+        {"Not Cam A Pulse Generator 2", 62, "CAM_A_NOT_PULSEGEN2"},
+        {"Not Cam A Pulse Generator 3", 63, "CAM_A_NOT_PULSEGEN3"},
+        {"Bypass GPI 0", 10, "BYPASS_GPI_0"},
+        {"Not Bypass GPI 0", 20, "NOT_BYPASS_GPI_0"},
+        {"Bypass GPI 1", 11, "BYPASS_GPI_1"},
+        {"Not Bypass GPI 1", 21, "NOT_BYPASS_GPI_1"},
+        {"Bypass GPI 2", 12, "BYPASS_GPI_2"},
+        {"Not Bypass GPI 2", 22, "NOT_BYPASS_GPI_2"},
+        {"Bypass GPI 3", 13, "BYPASS_GPI_3"},
+        {"Not Bypass GPI 3", 23, "NOT_BYPASS_GPI_3"},
+        {"Bypass GPI 4 (not available on Quillon)", 14, "BYPASS_GPI_4"},
+        {"Not Bypass GPI 4 (not available on Quillon)", 24, "NOT_BYPASS_GPI_4"},
+        {"Bypass GPI 5 (not available on Quillon)", 15, "BYPASS_GPI_5"},
+        {"Not Bypass GPI 5 (not available on Quillon)", 25, "NOT_BYPASS_GPI_5"},
+        {"Bypass GPI 6 (not available on Quillon)", 16, "BYPASS_GPI_6"},
+        {"Not Bypass GPI 6 (not available on Quillon)", 26, "NOT_BYPASS_GPI_6"},
+        {"Bypass GPI 7 (not available on Quillon)", 17, "BYPASS_GPI_7"},
+        {"Not Bypass GPI 7 (not available on Quillon)", 27, "NOT_BYPASS_GPI_7"},
+        {"Bypass Front-GPI 0", 30, "BYPASS_FRONT_GPI_0"},
+        {"Not Bypass Front-GPI 0", 40, "NOT_BYPASS_FRONT_GPI_0"},
+        {"Bypass Front-GPI 1", 31, "BYPASS_FRONT_GPI_1"},
+        {"Not Bypass Front-GPI 1", 41, "NOT_BYPASS_FRONT_GPI_1"},
+        {"Bypass Front-GPI 2", 32, "BYPASS_FRONT_GPI_2"},
+        {"Not Bypass Front-GPI 2", 42, "NOT_BYPASS_FRONT_GPI_2"},
+        {"Bypass Front-GPI 3", 33, "BYPASS_FRONT_GPI_3"},
+        {"Not Bypass Front-GPI 3", 43, "NOT_BYPASS_FRONT_GPI_3"},
+        {"Pulse Generator 0", 0, "PULSEGEN0"},
+        {"Pulse Generator 1", 1, "PULSEGEN1"},
+        {"Pulse Generator 2", 2, "PULSEGEN2"},
+        {"Pulse Generator 3", 3, "PULSEGEN3"},
+        {"Not Pulse Generator 0", 6, "NOT_PULSEGEN0"},
+        {"Not Pulse Generator 1", 7, "NOT_PULSEGEN1"},
+        {"Not Pulse Generator 2", 8, "NOT_PULSEGEN2"},
+        {"Not Pulse Generator 3", 9, "NOT_PULSEGEN3"},
+    };
+
+    static constexpr EnumValueEntry kPulseGenerator[] = {{"Pulse Generator 0", 0, "PULSEGEN0"},
+                                                         {"Pulse Generator 1", 1, "PULSEGEN1"},
+                                                         {"Pulse Generator 2", 2, "PULSEGEN2"},
+                                                         {"Pulse Generator 3", 3, "PULSEGEN3"}};
+
+    static constexpr EnumValueEntry kBayerPattern[] = {
+        {"Green Followed By Red", 3, "GreenFollowedByRed"},
+        {"Green Followed By Blue", 0, "GreenFollowedByBlue"},
+        {"Red Followed By Green", 2, "RedFollowedByGreen"},
+        {"Blue Followed By Green", 1, "BlueFollowedByGreen"},
+    };
+
+    static constexpr EnumValueEntry kLutType[] = {{"Processor", 3, "LUT_TYPE_PROCESSING"},
+                                                  {"User file", 0, "LUT_TYPE_CUSTOM"}};
+
+    static constexpr EnumValueEntry kOutputFormat[] = {{"Color 24bit", 2, "FG_COL24"},
+                                                       {"Color 48bit", 6, "FG_COL48"}};
+
+    static constexpr EnumValueEntry kBitAlignment[] = {{"Left Aligned", 1, "FG_LEFT_ALIGNED"},
+                                                       {"Right Aligned", 0, "FG_RIGHT_ALIGNED"},
+                                                       {"Custom Bit Shift", 2, "FG_CUSTOM_BIT_SHIFT_MODE"}};
+
+    static constexpr EnumValueEntry kCameraSimulatorSelectMode[] = {
+        {"Pixel Frequency", 0, "FG_PIXEL_FREQUENCY"},
+        {"Line Rate", 1, "FG_LINERATE"},
+        {"Frame Rate", 2, "FG_FRAMERATE"}};
+
+    // ---- one table per parameter ----
+
+    // Camera Link and tap geometry
+    static constexpr EnumValueTable FG_CAMERA_LINK_CAMTYPE = kCameraLinkFormat;
+    static constexpr EnumValueTable FG_TAPGEOMETRY = kTapGeometry;
+    static constexpr EnumValueTable FG_VANTAGEPOINT = kVantagePoint;
+
+    // Trigger input, statistics and queue
+    static constexpr EnumValueTable FG_TRIGGERIN_SRC = kTriggerInputSource;
+    static constexpr EnumValueTable FG_TRIGGERIN_POLARITY = kTriggerInputPolarity;
+    static constexpr EnumValueTable FG_SOFTWARETRIGGER_IS_BUSY = kBusy;
+    static constexpr EnumValueTable FG_TRIGGERIN_STATS_SOURCE = kTriggerInputSource;
+    static constexpr EnumValueTable FG_TRIGGERIN_STATS_POLARITY = kTriggerInputPolarity;
+    static constexpr EnumValueTable FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR = kApply;
+    static constexpr EnumValueTable FG_TRIGGERIN_STATS_MINMAXFREQUENCY_CLEAR = kApply;
+    static constexpr EnumValueTable FG_TRIGGERQUEUE_MODE = kOnOff;
+
+    // Area trigger
+    static constexpr EnumValueTable FG_AREATRIGGERMODE = kAreaTriggerMode;
+    static constexpr EnumValueTable FG_TRIGGERSTATE = kTriggerState;
+    static constexpr EnumValueTable FG_TRIGGER_EXCEEDED_PERIOD_LIMITS = kYesNo;
+    static constexpr EnumValueTable FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR = kApply;
+
+    // Trigger outputs and monitoring
+    static constexpr EnumValueTable FG_TRIGGERCC_SELECT0 = kTriggerOutputSource;
+    static constexpr EnumValueTable FG_TRIGGERCC_SELECT1 = kTriggerOutputSource;
+    static constexpr EnumValueTable FG_TRIGGERCC_SELECT2 = kTriggerOutputSource;
+    static constexpr EnumValueTable FG_TRIGGERCC_SELECT3 = kTriggerOutputSource;
+    static constexpr EnumValueTable FG_TRIGGEROUT_SELECT_GPO_0 = kTriggerOutputSource;
+    static constexpr EnumValueTable FG_TRIGGEROUT_SELECT_GPO_1 = kTriggerOutputSource;
+    static constexpr EnumValueTable FG_TRIGGEROUT_SELECT_GPO_2 = kTriggerOutputSource;
+    static constexpr EnumValueTable FG_TRIGGEROUT_SELECT_GPO_3 = kTriggerOutputSource;
+    static constexpr EnumValueTable FG_TRIGGEROUT_SELECT_GPO_4 = kTriggerOutputSource;
+    static constexpr EnumValueTable FG_TRIGGEROUT_SELECT_GPO_5 = kTriggerOutputSource;
+    static constexpr EnumValueTable FG_TRIGGEROUT_SELECT_GPO_6 = kTriggerOutputSource;
+    static constexpr EnumValueTable FG_TRIGGEROUT_SELECT_GPO_7 = kTriggerOutputSource;
+    static constexpr EnumValueTable FG_TRIGGEROUT_SELECT_FRONT_GPO_0 = kTriggerOutputSource;
+    static constexpr EnumValueTable FG_TRIGGEROUT_SELECT_FRONT_GPO_1 = kTriggerOutputSource;
+    static constexpr EnumValueTable FG_TRIGGEROUT_STATS_SOURCE = kPulseGenerator;
+    static constexpr EnumValueTable FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR = kApply;
+    static constexpr EnumValueTable FG_MISSING_CAMERA_FRAME_RESPONSE = kYesNo;
+    static constexpr EnumValueTable FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR = kApply;
+    static constexpr EnumValueTable FG_TRIGGER_OUTPUT_EVENT_SELECT = kPulseGenerator;
+
+    // Image path
+    static constexpr EnumValueTable FG_BAYERINIT = kBayerPattern;
+    static constexpr EnumValueTable FG_LUT_IMPLEMENTATION_TYPE = kLutImplementation;
+    static constexpr EnumValueTable FG_LUT_TYPE = kLutType;
+    static constexpr EnumValueTable FG_PROCESSING_INVERT = kOnOff;
+    static constexpr EnumValueTable FG_FORMAT = kOutputFormat;
+    static constexpr EnumValueTable FG_BITALIGNMENT = kBitAlignment;
+
+    // Camera simulator
+    static constexpr EnumValueTable FG_CAMERASIMULATOR_SELECT_MODE = kCameraSimulatorSelectMode;
+
+    // Debug sources
+    static constexpr EnumValueTable FG_DEBUGREADY = kYesNo;
+
+    // Board status
+    static constexpr EnumValueTable FG_SYSTEMMONITOR_PCIE_LINK_GEN2_CAPABLE = kYesNo;
+    static constexpr EnumValueTable FG_SYSTEMMONITOR_PCIE_LINK_PARTNER_GEN2_CAPABLE = kYesNo;
+    static constexpr EnumValueTable FG_SYSTEMMONITOR_EXTENSION_CONNECTOR_PRESENT = kYesNo;
+    static constexpr EnumValueTable FG_ALTERNATIVE_BOARD_DETECTION = kOnOff;
+    static constexpr EnumValueTable FG_SYSTEMMONITOR_POCL_STATE_PORT_A = kPoclState;
+    static constexpr EnumValueTable FG_SYSTEMMONITOR_POCL_STATE_PORT_B = kPoclState;
 };
 
-inline constexpr EnumValueEntry kCameraLinkFormat[] = {
-    {"Single Tap 8bit", 8, "FG_CL_SINGLETAP_8_BIT"},    {"Single Tap 10bit", 10, "FG_CL_SINGLETAP_10_BIT"},
-    {"Single Tap 12bit", 12, "FG_CL_SINGLETAP_12_BIT"}, {"Single Tap 14bit", 14, "FG_CL_SINGLETAP_14_BIT"},
-    {"Single Tap 16bit", 16, "FG_CL_SINGLETAP_16_BIT"}, {"Dual Tap 8bit", 108, "FG_CL_DUALTAP_8_BIT"},
-    {"Dual Tap 10bit", 110, "FG_CL_DUALTAP_10_BIT"},    {"Dual Tap 12bit", 112, "FG_CL_DUALTAP_12_BIT"},
-    {"Triple Tap 8bit", 120, "FG_CL_TRIPLETAP_8_BIT"},
-};
-
-// The hexadecimal digits of a geometry code spell its name (regions, taps and readout in X, then
-// in Y).
-inline constexpr EnumValueEntry kTapGeometry[] = {
-    {"1X-1Y", 0x1100110, "FG_GEOMETRY_1X_1Y"},     {"1X-2Y", 0x1100210, "FG_GEOMETRY_1X_2Y"},
-    {"1X-2YE", 0x1100211, "FG_GEOMETRY_1X_2YE"},   {"1X2-1Y", 0x1200110, "FG_GEOMETRY_1X2_1Y"},
-    {"1X2-2YE", 0x1200211, "FG_GEOMETRY_1X2_2YE"}, {"1X3-1Y", 0x1300110, "FG_GEOMETRY_1X3_1Y"},
-    {"1X4-1Y", 0x1400110, "FG_GEOMETRY_1X4_1Y"},   {"2X-1Y", 0x2100110, "FG_GEOMETRY_2X_1Y"},
-    {"2XE-1Y", 0x2110110, "FG_GEOMETRY_2XE_1Y"},   {"2XM-1Y", 0x2120110, "FG_GEOMETRY_2XM_1Y"},
-    {"2X-2Y", 0x2100210, "FG_GEOMETRY_2X_2Y"},     {"2X-2YE", 0x2100211, "FG_GEOMETRY_2X_2YE"},
-    {"2XE-2Y", 0x2110210, "FG_GEOMETRY_2XE_2Y"},   {"2XE-2YE", 0x2110211, "FG_GEOMETRY_2XE_2YE"},
-    {"2XM-2Y", 0x2120210, "FG_GEOMETRY_2XM_2Y"},   {"2XM-2YE", 0x2120211, "FG_GEOMETRY_2XM_2YE"},
-    {"2X2-1Y", 0x2200110, "FG_GEOMETRY_2X2_1Y"},   {"2X2E-1Y", 0x2210110, "FG_GEOMETRY_2X2E_1Y"},
-    {"2X2M-1Y", 0x2220110, "FG_GEOMETRY_2X2M_1Y"}, {"4X-1Y", 0x4100110, "FG_GEOMETRY_4X_1Y"},
-};
-
-inline constexpr EnumValueEntry kVantagePoint[] = {
-    {"Top-Left", 0, "FG_VANTAGEPOINT_TOP_LEFT"},
-    {"Top-Right", 1, "FG_VANTAGEPOINT_TOP_RIGHT"},
-    {"Bottom-Left", 2, "FG_VANTAGEPOINT_BOTTOM_LEFT"},
-    {"Bottom-Right", 3, "FG_VANTAGEPOINT_BOTTOM_RIGHT"},
-};
-
-inline constexpr EnumValueEntry kTriggerInputSource[] = {
-    {"GPI Trigger Source 0", 0, "TRGINSRC_GPI_0"},
-    {"GPI Trigger Source 1", 1, "TRGINSRC_GPI_1"},
-    {"GPI Trigger Source 2", 2, "TRGINSRC_GPI_2"},
-    {"GPI Trigger Source 3", 3, "TRGINSRC_GPI_3"},
-    {"GPI Trigger Source 4 (not available on Quillon)", 4, "TRGINSRC_GPI_4"},
-    {"GPI Trigger Source 5 (not available on Quillon)", 5, "TRGINSRC_GPI_5"},
-    {"GPI Trigger Source 6 (not available on Quillon)", 6, "TRGINSRC_GPI_6"},
-    {"GPI Trigger Source 7 (not available on Quillon)", 7, "TRGINSRC_GPI_7"},
-    {"Front GPI Trigger Source 0", 16, "TRGINSRC_FRONT_GPI_0"},
-    {"Front GPI Trigger Source 1", 17, "TRGINSRC_FRONT_GPI_1"},
-    {"Front GPI Trigger Source 2", 18, "TRGINSRC_FRONT_GPI_2"},
-    {"Front GPI Trigger Source 3", 19, "TRGINSRC_FRONT_GPI_3"},
-};
-
-inline constexpr EnumValueEntry kTriggerInputPolarity[] = {{"Low Active", 1, "LOW_ACTIVE"},
-                                                           {"High Active", 0, "HIGH_ACTIVE"}};
-
-inline constexpr EnumValueEntry kAreaTriggerMode[] = {
-    {"Generator", 1, "ATM_GENERATOR"}, {"External", 2, "ATM_EXTERNAL"}, {"Software", 4, "ATM_SOFTWARE"}};
-
-inline constexpr EnumValueEntry kTriggerState[] = {
-    {"Active", 0, "TS_ACTIVE"}, {"Async Stop", 1, "TS_ASYNC_STOP"}, {"Sync Stop", 2, "TS_SYNC_STOP"}};
-
-// Every source a trigger output (camera control line or general-purpose output) can carry.
-inline constexpr EnumValueEntry kTriggerOutputSource[] = {
-    {"Vcc", 5, "VCC"},
-    {"Gnd", 4, "GND"},
-    {"Cam A Pulse Generator 0", 50, "CAM_A_PULSEGEN0"},
-    {"Cam A Pulse Generator 1", 51, "CAM_A_PULSEGEN1"},
-    {"Cam A Pulse Generator 2", 52, "CAM_A_PULSEGEN2"},
-    {"Cam A Pulse Generator 3", 53, "CAM_A_PULSEGEN3"},
-    {"Not Cam A Pulse Generator 0", 60, "CAM_A_NOT_PULSEGEN0"},
-    {"Not Cam A Pulse Generator 1", 61, "CAM_A_NOT_PULSEGEN1"},
-    {"Not Cam A Pulse Generator 2", 62, "CAM_A_NOT_PULSEGEN2"},
-    {"Not Cam A Pulse Generator 3", 63, "CAM_A_NOT_PULSEGEN3"},
-    {"Bypass GPI 0", 10, "BYPASS_GPI_0"},
-    {"Not Bypass GPI 0", 20, "NOT_BYPASS_GPI_0"},
-    {"Bypass GPI 1", 11, "BYPASS_GPI_1"},
-    {"Not Bypass GPI 1", 21, "NOT_BYPASS_GPI_1"},
-    {"Bypass GPI 2", 12, "BYPASS_GPI_2"},
-    {"Not Bypass GPI 2", 22, "NOT_BYPASS_GPI_2"},
-    {"Bypass GPI 3", 13, "BYPASS_GPI_3"},
-    {"Not Bypass GPI 3", 23, "NOT_BYPASS_GPI_3"},
-    {"Bypass GPI 4 (not available on Quillon)", 14, "BYPASS_GPI_4"},
-    {"Not Bypass GPI 4 (not available on Quillon)", 24, "NOT_BYPASS_GPI_4"},
-    {"Bypass GPI 5 (not available on Quillon)", 15, "BYPASS_GPI_5"},
-    {"Not Bypass GPI 5 (not available on Quillon)", 25, "NOT_BYPASS_GPI_5"},
-    {"Bypass GPI 6 (not available on Quillon)", 16, "BYPASS_GPI_6"},
-    {"Not Bypass GPI 6 (not available on Quillon)", 26, "NOT_BYPASS_GPI_6"},
-    {"Bypass GPI 7 (not available on Quillon)", 17, "BYPASS_GPI_7"},
-    {"Not Bypass GPI 7 (not available on Quillon)", 27, "NOT_BYPASS_GPI_7"},
-    {"Bypass Front-GPI 0", 30, "BYPASS_FRONT_GPI_0"},
-    {"Not Bypass Front-GPI 0", 40, "NOT_BYPASS_FRONT_GPI_0"},
-    {"Bypass Front-GPI 1", 31, "BYPASS_FRONT_GPI_1"},
-    {"Not Bypass Front-GPI 1", 41, "NOT_BYPASS_FRONT_GPI_1"},
-    {"Bypass Front-GPI 2", 32, "BYPASS_FRONT_GPI_2"},
-    {"Not Bypass Front-GPI 2", 42, "NOT_BYPASS_FRONT_GPI_2"},
-    {"Bypass Front-GPI 3", 33, "BYPASS_FRONT_GPI_3"},
-    {"Not Bypass Front-GPI 3", 43, "NOT_BYPASS_FRONT_GPI_3"},
-    {"Pulse Generator 0", 0, "PULSEGEN0"},
-    {"Pulse Generator 1", 1, "PULSEGEN1"},
-    {"Pulse Generator 2", 2, "PULSEGEN2"},
-    {"Pulse Generator 3", 3, "PULSEGEN3"},
-    {"Not Pulse Generator 0", 6, "NOT_PULSEGEN0"},
-    {"Not Pulse Generator 1", 7, "NOT_PULSEGEN1"},
-    {"Not Pulse Generator 2", 8, "NOT_PULSEGEN2"},
-    {"Not Pulse Generator 3", 9, "NOT_PULSEGEN3"},
-};
-
-inline constexpr EnumValueEntry kPulseGenerator[] = {{"Pulse Generator 0", 0, "PULSEGEN0"},
-                                                     {"Pulse Generator 1", 1, "PULSEGEN1"},
-                                                     {"Pulse Generator 2", 2, "PULSEGEN2"},
-                                                     {"Pulse Generator 3", 3, "PULSEGEN3"}};
-
-inline constexpr EnumValueEntry kBayerPattern[] = {
-    {"Green Followed By Red", 3, "GreenFollowedByRed"},
-    {"Green Followed By Blue", 0, "GreenFollowedByBlue"},
-    {"Red Followed By Green", 2, "RedFollowedByGreen"},
-    {"Blue Followed By Green", 1, "BlueFollowedByGreen"},
-};
-
-inline constexpr EnumValueEntry kLutType[] = {{"Processor", 3, "LUT_TYPE_PROCESSING"},
-                                              {"User file", 0, "LUT_TYPE_CUSTOM"}};
-
-inline constexpr EnumValueEntry kOutputFormat[] = {{"Color 24bit", 2, "FG_COL24"},
-                                                   {"Color 48bit", 6, "FG_COL48"}};
-
-inline constexpr EnumValueEntry kBitAlignment[] = {{"Left Aligned", 1, "FG_LEFT_ALIGNED"},
-                                                   {"Right Aligned", 0, "FG_RIGHT_ALIGNED"},
-                                                   {"Custom Bit Shift", 2, "FG_CUSTOM_BIT_SHIFT_MODE"}};
-
-inline constexpr EnumValueEntry kCameraSimulatorSelectMode[] = {{"Pixel Frequency", 0, "FG_PIXEL_FREQUENCY"},
-                                                                {"Line Rate", 1, "FG_LINERATE"},
-                                                                {"Frame Rate", 2, "FG_FRAMERATE"}};
-
-// ---- one table per parameter ----
-
-// Camera Link and tap geometry
-inline constexpr EnumValueTable FG_CAMERA_LINK_CAMTYPE = kCameraLinkFormat;
-inline constexpr EnumValueTable FG_TAPGEOMETRY = kTapGeometry;
-inline constexpr EnumValueTable FG_VANTAGEPOINT = kVantagePoint;
-
-// Trigger input, statistics and queue
-inline constexpr EnumValueTable FG_TRIGGERIN_SRC = kTriggerInputSource;
-inline constexpr EnumValueTable FG_TRIGGERIN_POLARITY = kTriggerInputPolarity;
-inline constexpr EnumValueTable FG_SOFTWARETRIGGER_IS_BUSY = kBusy;
-inline constexpr EnumValueTable FG_TRIGGERIN_STATS_SOURCE = kTriggerInputSource;
-inline constexpr EnumValueTable FG_TRIGGERIN_STATS_POLARITY = kTriggerInputPolarity;
-inline constexpr EnumValueTable FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR = kApply;
-inline constexpr EnumValueTable FG_TRIGGERIN_STATS_MINMAXFREQUENCY_CLEAR = kApply;
-inline constexpr EnumValueTable FG_TRIGGERQUEUE_MODE = kOnOff;
-
-// Area trigger
-inline constexpr EnumValueTable FG_AREATRIGGERMODE = kAreaTriggerMode;
-inline constexpr EnumValueTable FG_TRIGGERSTATE = kTriggerState;
-inline constexpr EnumValueTable FG_TRIGGER_EXCEEDED_PERIOD_LIMITS = kYesNo;
-inline constexpr EnumValueTable FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR = kApply;
-
-// Trigger outputs and monitoring
-inline constexpr EnumValueTable FG_TRIGGERCC_SELECT0 = kTriggerOutputSource;
-inline constexpr EnumValueTable FG_TRIGGERCC_SELECT1 = kTriggerOutputSource;
-inline constexpr EnumValueTable FG_TRIGGERCC_SELECT2 = kTriggerOutputSource;
-inline constexpr EnumValueTable FG_TRIGGERCC_SELECT3 = kTriggerOutputSource;
-inline constexpr EnumValueTable FG_TRIGGEROUT_SELECT_GPO_0 = kTriggerOutputSource;
-inline constexpr EnumValueTable FG_TRIGGEROUT_SELECT_GPO_1 = kTriggerOutputSource;
-inline constexpr EnumValueTable FG_TRIGGEROUT_SELECT_GPO_2 = kTriggerOutputSource;
-inline constexpr EnumValueTable FG_TRIGGEROUT_SELECT_GPO_3 = kTriggerOutputSource;
-inline constexpr EnumValueTable FG_TRIGGEROUT_SELECT_GPO_4 = kTriggerOutputSource;
-inline constexpr EnumValueTable FG_TRIGGEROUT_SELECT_GPO_5 = kTriggerOutputSource;
-inline constexpr EnumValueTable FG_TRIGGEROUT_SELECT_GPO_6 = kTriggerOutputSource;
-inline constexpr EnumValueTable FG_TRIGGEROUT_SELECT_GPO_7 = kTriggerOutputSource;
-inline constexpr EnumValueTable FG_TRIGGEROUT_SELECT_FRONT_GPO_0 = kTriggerOutputSource;
-inline constexpr EnumValueTable FG_TRIGGEROUT_SELECT_FRONT_GPO_1 = kTriggerOutputSource;
-inline constexpr EnumValueTable FG_TRIGGEROUT_STATS_SOURCE = kPulseGenerator;
-inline constexpr EnumValueTable FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR = kApply;
-inline constexpr EnumValueTable FG_MISSING_CAMERA_FRAME_RESPONSE = kYesNo;
-inline constexpr EnumValueTable FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR = kApply;
-inline constexpr EnumValueTable FG_TRIGGER_OUTPUT_EVENT_SELECT = kPulseGenerator;
-
-// Image path
-inline constexpr EnumValueTable FG_BAYERINIT = kBayerPattern;
-inline constexpr EnumValueTable FG_LUT_IMPLEMENTATION_TYPE = kLutImplementation;
-inline constexpr EnumValueTable FG_LUT_TYPE = kLutType;
-inline constexpr EnumValueTable FG_PROCESSING_INVERT = kOnOff;
-inline constexpr EnumValueTable FG_FORMAT = kOutputFormat;
-inline constexpr EnumValueTable FG_BITALIGNMENT = kBitAlignment;
-
-// Camera simulator
-inline constexpr EnumValueTable FG_CAMERASIMULATOR_SELECT_MODE = kCameraSimulatorSelectMode;
-
-// Debug sources
-inline constexpr EnumValueTable FG_DEBUGREADY = kYesNo;
-
-// Board status
-inline constexpr EnumValueTable FG_SYSTEMMONITOR_PCIE_LINK_GEN2_CAPABLE = kYesNo;
-inline constexpr EnumValueTable FG_SYSTEMMONITOR_PCIE_LINK_PARTNER_GEN2_CAPABLE = kYesNo;
-inline constexpr EnumValueTable FG_SYSTEMMONITOR_EXTENSION_CONNECTOR_PRESENT = kYesNo;
-inline constexpr EnumValueTable FG_ALTERNATIVE_BOARD_DETECTION = kOnOff;
-inline constexpr EnumValueTable FG_SYSTEMMONITOR_POCL_STATE_PORT_A = kPoclState;
-inline constexpr EnumValueTable FG_SYSTEMMONITOR_POCL_STATE_PORT_B = kPoclState;
-
-} // namespace kestrel::allowed
+} // namespace kestrel

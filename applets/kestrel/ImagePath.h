@@ -5,10 +5,10 @@
 // part build in only that part; this one gathers the parts the Kestrel applet has.
 #pragma once
 
-#include "BayerWhiteBalance.h"
-#include "LookupTables.h"
-#include "OutputFormat.h"
-#include "TapGeometry.h"
+#include "area_geometry/TapGeometry.h"
+#include "bayer/BayerWhiteBalance.h"
+#include "lut/LookupTables.h"
+#include "output_format/OutputFormat.h"
 
 #include <cstdint>
 
@@ -18,10 +18,10 @@ namespace kestrel {
 inline constexpr std::int32_t kProcessingBitDepth = 12;
 
 template <class Applet>
-class ImagePath : public TapGeometry<Applet>,
-                  public OutputFormat<Applet, kProcessingBitDepth>,
-                  public ProcessingParameters<Applet>,
-                  public RgbLookupTables<Applet>,
-                  public BayerWhiteBalance<Applet> {};
+class ImagePath : public kalt::applets::TapGeometry<Applet>,
+                  public kalt::applets::OutputFormat<Applet, kProcessingBitDepth>,
+                  public kalt::applets::ProcessingParameters<Applet>,
+                  public kalt::applets::RgbLookupTables<Applet>,
+                  public kalt::applets::BayerWhiteBalance<Applet> {};
 
 } // namespace kestrel

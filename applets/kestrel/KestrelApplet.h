@@ -4,12 +4,13 @@
 // self(): the stored values below, the design-parameter accessors and the other areas' members.
 #pragma once
 
-#include "AreaTrigger.h"
-#include "CameraSimulator.h"
-#include "Discovery.h"
+#include "AllowedValues.h"
 #include "ImagePath.h"
+#include "area_trigger/AreaTrigger.h"
+#include "discovery/Discovery.h"
+#include "simulator/CameraSimulator.h"
+#include "simulator/CameraSimulatorHandlers.h"
 #include "wrapper/AppletInstance.h"
-#include "wrapper/CameraSimulatorHandlers.h"
 #include "wrapper/CommonSdkHandlers.h"
 #include "wrapper/DebugSourceHandlers.h"
 
@@ -22,20 +23,20 @@ namespace kestrel {
 
 class FgHxWrapperImpl final : public kalt::framework::AppletInstance<FgHxWrapperImpl>,
                               public kalt::framework::CommonSdkHandlers<FgHxWrapperImpl>,
-                              public kalt::framework::CameraSimulatorHandlers<FgHxWrapperImpl>,
+                              public kalt::applets::CameraSimulatorHandlers<FgHxWrapperImpl>,
                               public kalt::framework::DebugSourceHandlers<FgHxWrapperImpl>,
                               public kestrel::ImagePath<FgHxWrapperImpl>,
-                              public kestrel::AreaTrigger<FgHxWrapperImpl>,
-                              public kestrel::CameraSimulator<FgHxWrapperImpl>,
-                              public kestrel::Discovery<FgHxWrapperImpl> {
+                              public kalt::applets::AreaTrigger<FgHxWrapperImpl>,
+                              public kalt::applets::CameraSimulator<FgHxWrapperImpl>,
+                              public kalt::applets::Discovery<FgHxWrapperImpl> {
     friend class kalt::framework::AppletInstance<FgHxWrapperImpl>;
     friend class kalt::framework::CommonSdkHandlers<FgHxWrapperImpl>;
-    friend class kalt::framework::CameraSimulatorHandlers<FgHxWrapperImpl>;
+    friend class kalt::applets::CameraSimulatorHandlers<FgHxWrapperImpl>;
     friend class kalt::framework::DebugSourceHandlers<FgHxWrapperImpl>;
     friend class kestrel::ImagePath<FgHxWrapperImpl>;
-    friend class kestrel::AreaTrigger<FgHxWrapperImpl>;
-    friend class kestrel::CameraSimulator<FgHxWrapperImpl>;
-    friend class kestrel::Discovery<FgHxWrapperImpl>;
+    friend class kalt::applets::AreaTrigger<FgHxWrapperImpl>;
+    friend class kalt::applets::CameraSimulator<FgHxWrapperImpl>;
+    friend class kalt::applets::Discovery<FgHxWrapperImpl>;
     friend FgHxWrapper* kalt::framework::createInstance<FgHxWrapperImpl>(std::uint64_t, std::int32_t*,
                                                                          std::uint32_t);
 
@@ -45,6 +46,8 @@ public:
     static constexpr const char* kHapFileName = "Kestrel.hap";
     static constexpr std::size_t kProcessCount = 1;
     static constexpr std::size_t kLutSize = 4096;
+    // The allowed values of the enumerated parameters, as the shared handlers check them.
+    using Allowed = kestrel::Allowed;
     // The embedded hardware-applet image.
     static const void* hapImage();
     static std::uint64_t hapImageSize();

@@ -86,7 +86,7 @@ constexpr TreeRow kTreeRows[] = {
      .variability = VARIABILITY},
 #define KALT_TREE_ENUMERATION(cat, NAME, ID, display, COUNT, ACCESS, VARIABILITY)                            \
     {.kind = RowKind::Enumeration, .category = cat, .parent = ROOT, .displayName = display, .name = #NAME,    \
-     .id = ID, .count = COUNT, .entries = allowed::NAME, .access = ACCESS, .variability = VARIABILITY},
+     .id = ID, .count = COUNT, .entries = Allowed::NAME, .access = ACCESS, .variability = VARIABILITY},
 #define KALT_TREE_STRING(cat, NAME, ID, display, TEXT, ACCESS, VARIABILITY)                                  \
     {.kind = RowKind::String, .category = cat, .parent = ROOT, .displayName = display, .name = #NAME,         \
      .id = ID, .text = TEXT, .access = ACCESS, .variability = VARIABILITY},

@@ -7,6 +7,7 @@
 
 #include "wrapper/EnumValueEntry.h"
 #include "wrapper/FgHxWrapper.h"
+#include "wrapper/SdkIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,6 +61,13 @@ inline void throwIfFailed(std::int32_t rc) {
     }
 }
 
+// The check stage of an enumerated parameter: a value outside its table is refused.
+inline void requireAllowed(EnumValueTable table, std::int32_t value) {
+    if (!isAllowed(table, value)) {
+        throw codes::kValueNotAllowed;
+    }
+}
+
 template <class Applet> class CommonSdkHandlers {
 public:
     // FG_TIMEOUT: 2 to 2147483646, passed on to the runtime as its own time-out.
@@ -75,7 +83,7 @@ public:
             },
             [&] {
                 std::uint32_t timeout = static_cast<std::uint32_t>(a.sdkShadow.FG_TIMEOUT);
-                throwIfFailed(a.runtimeSetParameterWithType(kRuntimeTimeoutId, &timeout, 0, 2));
+                throwIfFailed(a.runtimeSetParameterWithType(sdk::FG_TIMEOUT, &timeout, 0, 2));
             });
     }
     void get_FG_TIMEOUT(std::int32_t* out) { *checkedOut(out) = self().sdkShadow.FG_TIMEOUT; }
@@ -165,7 +173,7 @@ public:
     }
 
     void get_FG_DMASTATUS(std::uint32_t* out) {
-        throwIfFailed(self().runtimeGetParameterWithType(kRuntimeDmaStatusId, checkedOut(out), 0, 2));
+        throwIfFailed(self().runtimeGetParameterWithType(sdk::FG_DMASTATUS, checkedOut(out), 0, 2));
     }
 
     // Board status, read straight into the caller's result.
@@ -239,7 +247,7 @@ public:
         std::uint32_t overflow = 0;
         a.getHx_Device1_Process0_Overflow_OverflowOccurred(&overflow, 0, 2, true);
         std::uint32_t status = 0;
-        throwIfFailed(a.runtimeGetParameterWithType(kRuntimeCamStatusExtendedId, &status, 0, 2));
+        throwIfFailed(a.runtimeGetParameterWithType(sdk::FG_CAMSTATUS_EXTENDED, &status, 0, 2));
         if (a.sdkShadow.FG_CAMERASIMULATOR_ENABLE == 1) {
             status |= 1u;
         }
@@ -331,9 +339,6 @@ public:
     static constexpr std::size_t kMaxTextLength = 1023;
 
 private:
-    static constexpr std::int32_t kRuntimeTimeoutId = 600;
-    static constexpr std::int32_t kRuntimeCamStatusExtendedId = 2050;
-    static constexpr std::int32_t kRuntimeDmaStatusId = 24092;
     static constexpr std::int32_t kFullLut = 0; // LUT_IMPLEMENTATION_FULL_LUT
 
     struct CameraFormatDepth {

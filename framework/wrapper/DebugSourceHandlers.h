@@ -59,7 +59,7 @@ public:
                 default:
                     throw codes::kRuntimeFailed;
                 }
-                setNodeAccess(a, kOutEnableId, access);
+                setNodeAccess(a, sdk::FG_DEBUGOUTENABLE, access);
             });
         if (done) {
             updateLimits_FG_DEBUGOUTPIXEL();
@@ -87,7 +87,7 @@ public:
                     max = node->value.uint32Limits.max;
                 }
             }
-            setNodeMax(self(), kOutPixelId, max);
+            setNodeMax(self(), sdk::FG_DEBUGOUTPIXEL, max);
         } catch (...) {
             // The limit stays as it was.
         }
@@ -221,8 +221,6 @@ protected:
     Applet& self() { return static_cast<Applet&>(*this); }
 
 private:
-    static constexpr std::int32_t kOutEnableId = 900004;
-    static constexpr std::int32_t kOutPixelId = 900009;
     static constexpr std::int32_t kReadOnly = 1;
     static constexpr std::int32_t kReadWrite = 7;
     static constexpr std::uint64_t kPixelWordLimit = std::uint64_t{1} << 57;
@@ -234,12 +232,6 @@ private:
     template <std::size_t N> static std::size_t boundedLength(const char (&text)[N]) {
         const void* end = std::memchr(text, '\0', N);
         return end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - text) : N;
-    }
-
-    static void requireAllowed(EnumValueTable table, std::int32_t value) {
-        if (!isAllowed(table, value)) {
-            throw codes::kValueNotAllowed;
-        }
     }
 
     // The number of sources that can be selected: what the design reports now, within what

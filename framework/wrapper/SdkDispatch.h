@@ -5,6 +5,7 @@
 #pragma once
 
 #include "runtime/RuntimeLibraryBinding.h"
+#include "wrapper/SdkIds.h"
 
 #include <algorithm>
 #include <array>

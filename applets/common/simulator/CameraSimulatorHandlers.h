@@ -8,13 +8,13 @@
 // sides share: the geometry last written to the design and the speed limits.
 #pragma once
 
-#include "wrapper/CommonSdkHandlers.h"
+#include "SharedHandlers.h"
 #include "wrapper/EnumValueEntry.h"
 #include "wrapper/NodeAccess.h"
 
 #include <cstdint>
 
-namespace kalt::framework {
+namespace kalt::applets {
 
 template <class Applet> class CameraSimulatorHandlers {
 public:
@@ -42,7 +42,7 @@ public:
         Applet& a = self();
         runSetter(
             a.sdkShadow.FG_CAMERASIMULATOR_ENABLE, value, throwOnError,
-            [&] { requireAllowed(allowed::FG_CAMERASIMULATOR_ENABLE, value); },
+            [&] { requireAllowed(Applet::Allowed::FG_CAMERASIMULATOR_ENABLE, value); },
             [&] {
                 write(&Applet::setHx_Device1_Process0_CameraSimulator_Enable_SelectSource,
                       static_cast<std::uint32_t>(value));
@@ -57,7 +57,7 @@ public:
         Applet& a = self();
         runSetter(
             a.sdkShadow.FG_CAMERASIMULATOR_PATTERN, value, throwOnError,
-            [&] { requireAllowed(allowed::FG_CAMERASIMULATOR_PATTERN, value); },
+            [&] { requireAllowed(Applet::Allowed::FG_CAMERASIMULATOR_PATTERN, value); },
             [&] {
                 constexpr std::int32_t horizontal = 1;
                 constexpr std::int32_t vertical = 2;
@@ -91,7 +91,7 @@ public:
         Applet& a = self();
         runSetter(
             a.sdkShadow.FG_CAMERASIMULATOR_ROLL, value, throwOnError,
-            [&] { requireAllowed(allowed::FG_CAMERASIMULATOR_ROLL, value); },
+            [&] { requireAllowed(Applet::Allowed::FG_CAMERASIMULATOR_ROLL, value); },
             [&] {
                 constexpr std::int32_t on = 1;
                 write(&Applet::setHx_Device1_Process0_CameraSimulator_Frame_Divisor, value == on ? 256u : 1u);
@@ -106,7 +106,7 @@ public:
         Applet& a = self();
         runSetter(
             a.sdkShadow.FG_CAMERASIMULATOR_TRIGGER_MODE, value, throwOnError,
-            [&] { requireAllowed(allowed::FG_CAMERASIMULATOR_TRIGGER_MODE, value); },
+            [&] { requireAllowed(Applet::Allowed::FG_CAMERASIMULATOR_TRIGGER_MODE, value); },
             [&] {
                 constexpr std::int32_t freeRun = 0;
                 constexpr std::int32_t risingEdgeTriggersLine = 8;
@@ -194,7 +194,8 @@ public:
     void updateLimits_FG_CAMERASIMULATOR_FRAME_GAP() {
         try {
             std::int64_t limit = frameGapLimit();
-            setNodeMax(self(), kFrameGapId, static_cast<std::uint32_t>(limit < 0 ? 0 : limit));
+            setNodeMax(self(), sdk::FG_CAMERASIMULATOR_FRAME_GAP,
+                       static_cast<std::uint32_t>(limit < 0 ? 0 : limit));
         } catch (...) {
             // A limit that cannot be computed stays as it was.
         }
@@ -210,14 +211,7 @@ protected:
         (self().*accessor)(&value, 0, 2, true);
     }
 
-    static void requireAllowed(EnumValueTable table, std::int32_t value) {
-        if (!isAllowed(table, value)) {
-            throw codes::kValueNotAllowed;
-        }
-    }
-
 private:
-    static constexpr std::int32_t kFrameGapId = 200325;
     static constexpr std::uint32_t kPixelSequenceClocks = 2000;
 
     // The largest frame gap: what is left of the frame period in pixel-frequency mode, none
@@ -230,4 +224,4 @@ private:
     }
 };
 
-} // namespace kalt::framework
+} // namespace kalt::applets

@@ -7,9 +7,8 @@
 // single-entry and range access, and saving them to a file.
 #pragma once
 
-#include "AllowedValues.h"
+#include "SharedHandlers.h"
 #include "lutfile/LutFile.h"
-#include "wrapper/CommonSdkHandlers.h"
 #include "wrapper/NodeAccess.h"
 
 #include <algorithm>
@@ -19,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace kestrel {
+namespace kalt::applets {
 
 template <class Applet> class ProcessingParameters {
 public:
@@ -37,7 +36,7 @@ public:
         kalt::framework::runSetter(
             a.sdkShadow.FG_PROCESSING_INVERT, value, throwOnError,
             [&] {
-                if (!kalt::framework::isAllowed(allowed::FG_PROCESSING_INVERT, value)) {
+                if (!kalt::framework::isAllowed(Applet::Allowed::FG_PROCESSING_INVERT, value)) {
                     throw kalt::framework::codes::kValueNotAllowed;
                 }
             },
@@ -71,9 +70,8 @@ inline constexpr std::int32_t kFileMissing = -2076;
 inline constexpr std::int32_t kFileFailed = -5001;
 inline constexpr std::int32_t kAccessReadWrite = 7;
 inline constexpr std::int32_t kAccessReadOnly = 1;
-inline constexpr std::int32_t kIdCustomFile = 300000;
-inline constexpr std::int32_t kIdsProcessing[] = {300002, 300003, 300004,
-                                                  300005}; // gain, gamma, offset, invert
+inline constexpr std::int32_t kIdsProcessing[] = {sdk::FG_PROCESSING_GAIN, sdk::FG_PROCESSING_GAMMA,
+                                                  sdk::FG_PROCESSING_OFFSET, sdk::FG_PROCESSING_INVERT};
 
 enum class Channel { Red, Green, Blue };
 inline constexpr Channel kChannels[] = {Channel::Red, Channel::Green, Channel::Blue};
@@ -93,7 +91,7 @@ public:
         bool done = kalt::framework::runSetter(
             a.sdkShadow.FG_LUT_TYPE, value, throwOnError,
             [&] {
-                if (!kalt::framework::isAllowed(allowed::FG_LUT_TYPE, value)) {
+                if (!kalt::framework::isAllowed(Applet::Allowed::FG_LUT_TYPE, value)) {
                     throw kalt::framework::codes::kValueNotAllowed;
                 }
             },
@@ -106,7 +104,7 @@ public:
             });
         if (done) {
             using namespace lookup_tables;
-            kalt::framework::setNodeAccess(a, kIdCustomFile,
+            kalt::framework::setNodeAccess(a, sdk::FG_LUT_CUSTOM_FILE,
                                            value == kCustom ? kAccessReadWrite : kAccessReadOnly);
             for (std::int32_t id : kIdsProcessing) {
                 kalt::framework::setNodeAccess(a, id,
@@ -355,4 +353,4 @@ private:
     static constexpr std::int32_t kEntryAccess = 0x1002;
 };
 
-} // namespace kestrel
+} // namespace kalt::applets

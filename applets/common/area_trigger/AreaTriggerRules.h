@@ -4,12 +4,14 @@
 // between SDK units and the design's 8 ns clock ticks.
 #pragma once
 
+#include "wrapper/SdkIds.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
 
-namespace kestrel::trigger {
+namespace kalt::applets::trigger {
 
 inline constexpr std::int32_t kModeGenerator = 1;
 inline constexpr std::int32_t kModeExternal = 2;
@@ -109,15 +111,43 @@ constexpr StepSequence transitionSteps(std::int32_t oldMode, std::int32_t oldSta
 
 // ---- access of the trigger parameters ----
 
-inline constexpr std::int32_t kSendSoftwareTriggerId = 8800;
 inline constexpr std::int32_t kAccessReadWrite = 7;
 inline constexpr std::int32_t kAccessReadOnly = 1;
 
 // The trigger parameters made read-write on every mode change, in the order they are changed.
 inline constexpr std::array<std::int32_t, 32> kModeControlledIds = {
-    300200, 300201, 90,     300203, 300240, 300241, 300242, 300204, 8110,   8116,   8800,
-    300205, 300206, 300213, 300214, 300216, 300217, 300218, 300219, 300220, 300221, 300222,
-    300223, 300224, 300225, 300226, 300227, 300228, 300229, 300230, 300231, 300249,
+    sdk::FG_AREATRIGGERMODE,
+    sdk::FG_TRIGGERSTATE,
+    sdk::FG_TRIGGER_FRAMESPERSECOND,
+    sdk::FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR,
+    sdk::FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD,
+    sdk::FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD,
+    sdk::FG_TRIGGER_OUTPUT_EVENT_SELECT,
+    sdk::FG_TRIGGERIN_DEBOUNCE,
+    sdk::FG_TRIGGERIN_SRC,
+    sdk::FG_TRIGGERIN_POLARITY,
+    sdk::FG_SENDSOFTWARETRIGGER,
+    sdk::FG_TRIGGERIN_DOWNSCALE,
+    sdk::FG_TRIGGERIN_DOWNSCALE_PHASE,
+    sdk::FG_TRIGGER_MULTIPLY_PULSES,
+    sdk::FG_TRIGGERQUEUE_MODE,
+    sdk::FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE,
+    sdk::FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE_PHASE,
+    sdk::FG_TRIGGER_PULSEFORMGEN0_DELAY,
+    sdk::FG_TRIGGER_PULSEFORMGEN0_WIDTH,
+    sdk::FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE,
+    sdk::FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE_PHASE,
+    sdk::FG_TRIGGER_PULSEFORMGEN1_DELAY,
+    sdk::FG_TRIGGER_PULSEFORMGEN1_WIDTH,
+    sdk::FG_TRIGGER_PULSEFORMGEN2_DOWNSCALE,
+    sdk::FG_TRIGGER_PULSEFORMGEN2_DOWNSCALE_PHASE,
+    sdk::FG_TRIGGER_PULSEFORMGEN2_DELAY,
+    sdk::FG_TRIGGER_PULSEFORMGEN2_WIDTH,
+    sdk::FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE,
+    sdk::FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE_PHASE,
+    sdk::FG_TRIGGER_PULSEFORMGEN3_DELAY,
+    sdk::FG_TRIGGER_PULSEFORMGEN3_WIDTH,
+    sdk::FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR,
 };
 
 // ---- output sources ----
@@ -230,4 +260,4 @@ constexpr bool inRange(double x, double low, double high) {
     return x >= low && x <= high;
 }
 
-} // namespace kestrel::trigger
+} // namespace kalt::applets::trigger

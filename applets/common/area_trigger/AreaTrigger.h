@@ -6,10 +6,9 @@
 // nodes) and assumes nothing else about it.
 #pragma once
 
-#include "AllowedValues.h"
 #include "AreaTriggerRules.h"
+#include "SharedHandlers.h"
 #include "strings/precise_sleep.h"
-#include "wrapper/CommonSdkHandlers.h"
 #include "wrapper/NodeAccess.h"
 
 #include <algorithm>
@@ -24,7 +23,7 @@
 #define KESTREL_PULSE_FORM_READ(N, NAME)                                                                     \
     &Applet::getHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator##N##_##NAME
 
-namespace kestrel {
+namespace kalt::applets {
 
 namespace trigger {
 using kalt::framework::checkedOut;
@@ -73,7 +72,7 @@ public:
         const std::int32_t oldMode = stored.FG_AREATRIGGERMODE;
         kalt::framework::runSetter(
             stored.FG_AREATRIGGERMODE, value, throwOnError,
-            [&] { requireAllowed(allowed::FG_AREATRIGGERMODE, value); },
+            [&] { requireAllowed(Applet::Allowed::FG_AREATRIGGERMODE, value); },
             [&] { sequenceAreaTrigger(oldMode, stored.FG_TRIGGERSTATE, value, stored.FG_TRIGGERSTATE); });
     }
     void get_FG_AREATRIGGERMODE(std::int32_t* out) {
@@ -85,7 +84,7 @@ public:
         const std::int32_t oldState = stored.FG_TRIGGERSTATE;
         kalt::framework::runSetter(
             stored.FG_TRIGGERSTATE, value, throwOnError,
-            [&] { requireAllowed(allowed::FG_TRIGGERSTATE, value); },
+            [&] { requireAllowed(Applet::Allowed::FG_TRIGGERSTATE, value); },
             [&] {
                 sequenceAreaTrigger(stored.FG_AREATRIGGERMODE, oldState, stored.FG_AREATRIGGERMODE, value);
             });
@@ -132,7 +131,7 @@ public:
     // In External mode the application cannot send triggers.
     void enableTriggerParameterAccessExternal() {
         enableTriggerParameterAccess();
-        kalt::framework::setNodeAccess(self(), trigger::kSendSoftwareTriggerId, trigger::kAccessReadOnly);
+        kalt::framework::setNodeAccess(self(), sdk::FG_SENDSOFTWARETRIGGER, trigger::kAccessReadOnly);
     }
 
     // ---- software trigger ----
@@ -205,7 +204,7 @@ public:
     }
     void set_FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR(std::int32_t value, bool throwOnError) {
         sendClearPulse(self().sdkShadow.FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR, value, throwOnError,
-                       allowed::FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR,
+                       Applet::Allowed::FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR,
                        KESTREL_TRIGGER_WRITE(Monitoring_ClearOverrideCam0_Mode));
     }
     void get_FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR(std::int32_t* out) {
@@ -236,7 +235,8 @@ public:
     }
 
     void set_FG_TRIGGERIN_SRC(std::int32_t value, bool throwOnError) {
-        setInputSource(self().sdkShadow.FG_TRIGGERIN_SRC, value, throwOnError, allowed::FG_TRIGGERIN_SRC,
+        setInputSource(self().sdkShadow.FG_TRIGGERIN_SRC, value, throwOnError,
+                       Applet::Allowed::FG_TRIGGERIN_SRC,
                        KESTREL_TRIGGER_WRITE(TriggerCam0_InputSelect_Select_Value));
     }
     void get_FG_TRIGGERIN_SRC(std::int32_t* out) {
@@ -245,7 +245,7 @@ public:
 
     void set_FG_TRIGGERIN_POLARITY(std::int32_t value, bool throwOnError) {
         setPolarity(self().sdkShadow.FG_TRIGGERIN_POLARITY, value, throwOnError,
-                    allowed::FG_TRIGGERIN_POLARITY,
+                    Applet::Allowed::FG_TRIGGERIN_POLARITY,
                     KESTREL_TRIGGER_WRITE(TriggerCam0_InputSelect_Polarity_Invert));
     }
     void get_FG_TRIGGERIN_POLARITY(std::int32_t* out) {
@@ -254,7 +254,7 @@ public:
 
     void set_FG_TRIGGERIN_STATS_SOURCE(std::int32_t value, bool throwOnError) {
         setInputSource(self().sdkShadow.FG_TRIGGERIN_STATS_SOURCE, value, throwOnError,
-                       allowed::FG_TRIGGERIN_STATS_SOURCE,
+                       Applet::Allowed::FG_TRIGGERIN_STATS_SOURCE,
                        KESTREL_TRIGGER_WRITE(TriggerCam0_StatisticsSelect_Select_Value));
     }
     void get_FG_TRIGGERIN_STATS_SOURCE(std::int32_t* out) {
@@ -263,7 +263,7 @@ public:
 
     void set_FG_TRIGGERIN_STATS_POLARITY(std::int32_t value, bool throwOnError) {
         setPolarity(self().sdkShadow.FG_TRIGGERIN_STATS_POLARITY, value, throwOnError,
-                    allowed::FG_TRIGGERIN_STATS_POLARITY,
+                    Applet::Allowed::FG_TRIGGERIN_STATS_POLARITY,
                     KESTREL_TRIGGER_WRITE(TriggerCam0_StatisticsSelect_Polarity_Invert));
     }
     void get_FG_TRIGGERIN_STATS_POLARITY(std::int32_t* out) {
@@ -326,7 +326,7 @@ public:
     }
     void set_FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR(std::int32_t value, bool throwOnError) {
         sendClearPulse(self().sdkShadow.FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR, value, throwOnError,
-                       allowed::FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR,
+                       Applet::Allowed::FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR,
                        KESTREL_TRIGGER_WRITE(TriggerCam0_InputStatistics_ClearPulses_Mode));
     }
     void get_FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR(std::int32_t* out) {
@@ -354,7 +354,7 @@ public:
     void set_FG_TRIGGERIN_STATS_MINMAXFREQUENCY_CLEAR(std::int32_t value, bool throwOnError) {
         kalt::framework::runSetter(
             self().sdkShadow.FG_TRIGGERIN_STATS_MINMAXFREQUENCY_CLEAR, value, throwOnError,
-            [&] { requireAllowed(allowed::FG_TRIGGERIN_STATS_MINMAXFREQUENCY_CLEAR, value); },
+            [&] { requireAllowed(Applet::Allowed::FG_TRIGGERIN_STATS_MINMAXFREQUENCY_CLEAR, value); },
             [&] {
                 std::uint32_t current =
                     triggerRead(KESTREL_TRIGGER_READ(TriggerCam0_InputStatistics_ClearMinMax_Value));
@@ -403,7 +403,7 @@ public:
         auto& stored = self().sdkShadow;
         if (kalt::framework::runSetter(
                 stored.FG_TRIGGERQUEUE_MODE, mode, throwOnError,
-                [&] { requireAllowed(allowed::FG_TRIGGERQUEUE_MODE, mode); },
+                [&] { requireAllowed(Applet::Allowed::FG_TRIGGERQUEUE_MODE, mode); },
                 [&] {
                     if (stored.FG_AREATRIGGERMODE == trigger::kModeGenerator) {
                         return;
@@ -568,7 +568,7 @@ public:
                 self().sdkShadow.FG_TRIGGERCC_SELECT##K,                                                     \
                 KESTREL_TRIGGER_WRITE(TriggerOutput_CameraControl0_Select##K##_Select_Select_Value),         \
                 KESTREL_TRIGGER_WRITE(TriggerOutput_CameraControl0_Select##K##_Polarity_Invert),             \
-                kNotReported, allowed::FG_TRIGGERCC_SELECT##K},                                              \
+                kNotReported, Applet::Allowed::FG_TRIGGERCC_SELECT##K},                                      \
             value, throwOnError);                                                                            \
     }                                                                                                        \
     void get_FG_TRIGGERCC_SELECT##K(std::int32_t* out) {                                                     \
@@ -581,7 +581,7 @@ public:
             OutputSelector{self().sdkShadow.FG_TRIGGEROUT_SELECT_##SDK##K,                                   \
                            KESTREL_TRIGGER_WRITE(TriggerOutput_##DESIGN##K##_Select_Select_Value),           \
                            KESTREL_TRIGGER_WRITE(TriggerOutput_##DESIGN##K##_Polarity_Invert), REPORTED,     \
-                           allowed::FG_TRIGGEROUT_SELECT_##SDK##K},                                          \
+                           Applet::Allowed::FG_TRIGGEROUT_SELECT_##SDK##K},                                  \
             value, throwOnError);                                                                            \
     }                                                                                                        \
     void get_FG_TRIGGEROUT_SELECT_##SDK##K(std::int32_t* out) {                                              \
@@ -607,7 +607,7 @@ public:
 
     void set_FG_TRIGGEROUT_STATS_SOURCE(std::int32_t value, bool throwOnError) {
         setPulseGeneratorChoice(self().sdkShadow.FG_TRIGGEROUT_STATS_SOURCE, value, throwOnError,
-                                allowed::FG_TRIGGEROUT_STATS_SOURCE,
+                                Applet::Allowed::FG_TRIGGEROUT_STATS_SOURCE,
                                 KESTREL_TRIGGER_WRITE(TriggerCam0_OutputStatistics_Select_Select));
     }
     void get_FG_TRIGGEROUT_STATS_SOURCE(std::int32_t* out) {
@@ -619,7 +619,7 @@ public:
     }
     void set_FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR(std::int32_t value, bool throwOnError) {
         sendClearPulse(self().sdkShadow.FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR, value, throwOnError,
-                       allowed::FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR,
+                       Applet::Allowed::FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR,
                        KESTREL_TRIGGER_WRITE(TriggerCam0_OutputStatistics_ClearPulses_Mode));
     }
     void get_FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR(std::int32_t* out) {
@@ -628,7 +628,7 @@ public:
 
     void set_FG_TRIGGER_OUTPUT_EVENT_SELECT(std::int32_t value, bool throwOnError) {
         setPulseGeneratorChoice(self().sdkShadow.FG_TRIGGER_OUTPUT_EVENT_SELECT, value, throwOnError,
-                                allowed::FG_TRIGGER_OUTPUT_EVENT_SELECT,
+                                Applet::Allowed::FG_TRIGGER_OUTPUT_EVENT_SELECT,
                                 KESTREL_TRIGGER_WRITE(TriggerCam0_OutputEvent_Select_Select));
     }
     void get_FG_TRIGGER_OUTPUT_EVENT_SELECT(std::int32_t* out) {
@@ -642,7 +642,7 @@ public:
     }
     void set_FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR(std::int32_t value, bool throwOnError) {
         sendClearPulse(self().sdkShadow.FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR, value, throwOnError,
-                       allowed::FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR,
+                       Applet::Allowed::FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR,
                        KESTREL_TRIGGER_WRITE(Monitoring_ClearMissingFrame_Cam0_Mode));
     }
     void get_FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR(std::int32_t* out) {
@@ -652,14 +652,15 @@ public:
     // ---- limit updaters ----
 
     void updateLimits_FG_TRIGGERIN_DOWNSCALE() {
-        kalt::framework::setNodeMin(self(), kTriggerInDownscaleId,
+        kalt::framework::setNodeMin(self(), sdk::FG_TRIGGERIN_DOWNSCALE,
                                     self().sdkShadow.FG_TRIGGERIN_DOWNSCALE_PHASE + 1u);
     }
     void updateLimits_FG_TRIGGERIN_DOWNSCALE_PHASE() {
-        kalt::framework::setNodeMax(self(), kTriggerInPhaseId, self().sdkShadow.FG_TRIGGERIN_DOWNSCALE - 1u);
+        kalt::framework::setNodeMax(self(), sdk::FG_TRIGGERIN_DOWNSCALE_PHASE,
+                                    self().sdkShadow.FG_TRIGGERIN_DOWNSCALE - 1u);
     }
     void updateLimits_FG_SENDSOFTWARETRIGGER() {
-        kalt::framework::setNodeMax(self(), trigger::kSendSoftwareTriggerId, softwareTriggerLimit());
+        kalt::framework::setNodeMax(self(), sdk::FG_SENDSOFTWARETRIGGER, softwareTriggerLimit());
     }
 
 protected:
@@ -668,15 +669,6 @@ protected:
     }
 
 private:
-    static constexpr std::int32_t kTriggerInDownscaleId = 300205;
-    static constexpr std::int32_t kTriggerInPhaseId = 300206;
-
-    static void requireAllowed(kalt::framework::EnumValueTable table, std::int32_t value) {
-        if (!kalt::framework::isAllowed(table, value)) {
-            throw kalt::framework::codes::kValueNotAllowed;
-        }
-    }
-
     // Writes one 32-bit design value; a runtime failure is thrown as its code.
     void triggerWrite(DesignWrite write, std::uint32_t value) {
         (self().*write)(&value, 0, 2, true);
@@ -837,7 +829,7 @@ private:
             KESTREL_PULSE_FORM_WRITE(K, Downscale_SelectedPulse),                                            \
             KESTREL_PULSE_FORM_WRITE(K, Delay_Delay_Width), KESTREL_PULSE_FORM_WRITE(K, Width_Width),        \
             KESTREL_PULSE_FORM_READ(K, Delay_Delay_Width), KESTREL_PULSE_FORM_READ(K, Width_Width),          \
-            300216 + 4 * (K), 300217 + 4 * (K)                                                               \
+            sdk::FG_TRIGGER_PULSEFORMGEN##K##_DOWNSCALE, sdk::FG_TRIGGER_PULSEFORMGEN##K##_DOWNSCALE_PHASE   \
     }
         if constexpr (N == 0) {
             return KESTREL_PULSE_FORM_GENERATOR(0);
@@ -953,7 +945,7 @@ private:
     }
 };
 
-} // namespace kestrel
+} // namespace kalt::applets
 
 #undef KESTREL_TRIGGER_WRITE
 #undef KESTREL_TRIGGER_READ

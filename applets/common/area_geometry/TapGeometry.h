@@ -10,8 +10,7 @@
 // position (the Bayer phase of a colour applet).
 #pragma once
 
-#include "AllowedValues.h"
-#include "wrapper/CommonSdkHandlers.h"
+#include "SharedHandlers.h"
 #include "wrapper/NodeAccess.h"
 
 #include <algorithm>
@@ -19,7 +18,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace kestrel {
+namespace kalt::applets {
 
 namespace tap_geometry {
 
@@ -84,13 +83,6 @@ inline constexpr std::uint32_t kMaxLineCount = 65535;
 inline constexpr std::uint32_t kMinSensorWidth = 8;
 inline constexpr std::uint32_t kMinWidth = 8;
 inline constexpr std::int32_t kNotMultipleOfFour = -7080;
-
-inline constexpr std::int32_t kIdWidth = 100;
-inline constexpr std::int32_t kIdHeight = 200;
-inline constexpr std::int32_t kIdXOffset = 300;
-inline constexpr std::int32_t kIdYOffset = 400;
-inline constexpr std::int32_t kIdSensorWidth = 200220;
-inline constexpr std::int32_t kIdSensorHeight = 200221;
 
 constexpr bool isRight(std::int32_t vantagePoint) {
     return vantagePoint == 1 || vantagePoint == 3;
@@ -266,7 +258,7 @@ public:
         bool done = kalt::framework::runSetter(
             a.sdkShadow.FG_CAMERA_LINK_CAMTYPE, value, throwOnError,
             [&] {
-                if (!kalt::framework::isAllowed(allowed::FG_CAMERA_LINK_CAMTYPE, value)) {
+                if (!kalt::framework::isAllowed(Applet::Allowed::FG_CAMERA_LINK_CAMTYPE, value)) {
                     throw kRefused;
                 }
                 const auto* row = std::find_if(std::begin(tap_geometry::kCameraLinkFormats),
@@ -289,7 +281,8 @@ public:
         kalt::framework::runSetter(
             a.sdkShadow.FG_TAPGEOMETRY, value, throwOnError,
             [&] {
-                if (!kalt::framework::isAllowed(allowed::FG_TAPGEOMETRY, static_cast<std::int32_t>(value))) {
+                if (!kalt::framework::isAllowed(Applet::Allowed::FG_TAPGEOMETRY,
+                                                static_cast<std::int32_t>(value))) {
                     throw kRefused;
                 }
             },
@@ -371,7 +364,7 @@ public:
         bool done = kalt::framework::runSetter(
             a.sdkShadow.FG_VANTAGEPOINT, value, throwOnError,
             [&] {
-                if (!kalt::framework::isAllowed(allowed::FG_VANTAGEPOINT, value)) {
+                if (!kalt::framework::isAllowed(Applet::Allowed::FG_VANTAGEPOINT, value)) {
                     throw kRefused;
                 }
             },
@@ -589,7 +582,7 @@ public:
             capacity &= ~3u;
             const bool bounded = tap_geometry::isBottom(a.sdkShadow.FG_VANTAGEPOINT) &&
                                  capacity < tap_geometry::kMaxLineLength;
-            kalt::framework::setNodeMax(a, tap_geometry::kIdSensorWidth,
+            kalt::framework::setNodeMax(a, sdk::FG_SENSORWIDTH,
                                         bounded ? capacity : tap_geometry::kMaxLineLength);
         } catch (...) {
         }
@@ -601,36 +594,32 @@ public:
             computeBufferLineCapacity(a.sdkShadow.FG_SENSORWIDTH, bitsPerPixel(), &capacity);
             capacity = std::min(capacity, tap_geometry::kMaxLineCount);
             kalt::framework::setNodeMax(
-                a, tap_geometry::kIdSensorHeight,
+                a, sdk::FG_SENSORHEIGHT,
                 tap_geometry::isBottom(a.sdkShadow.FG_VANTAGEPOINT) ? capacity : tap_geometry::kMaxLineCount);
         } catch (...) {
         }
     }
     void updateLimits_FG_WIDTH() {
         try {
-            kalt::framework::setNodeMax(self(), tap_geometry::kIdWidth,
-                                        xLimit() - self().sdkShadow.FG_XOFFSET);
+            kalt::framework::setNodeMax(self(), sdk::FG_WIDTH, xLimit() - self().sdkShadow.FG_XOFFSET);
         } catch (...) {
         }
     }
     void updateLimits_FG_HEIGHT() {
         try {
-            kalt::framework::setNodeMax(self(), tap_geometry::kIdHeight,
-                                        yLimit() - self().sdkShadow.FG_YOFFSET);
+            kalt::framework::setNodeMax(self(), sdk::FG_HEIGHT, yLimit() - self().sdkShadow.FG_YOFFSET);
         } catch (...) {
         }
     }
     void updateLimits_FG_XOFFSET() {
         try {
-            kalt::framework::setNodeMax(self(), tap_geometry::kIdXOffset,
-                                        xLimit() - self().sdkShadow.FG_WIDTH);
+            kalt::framework::setNodeMax(self(), sdk::FG_XOFFSET, xLimit() - self().sdkShadow.FG_WIDTH);
         } catch (...) {
         }
     }
     void updateLimits_FG_YOFFSET() {
         try {
-            kalt::framework::setNodeMax(self(), tap_geometry::kIdYOffset,
-                                        yLimit() - self().sdkShadow.FG_HEIGHT);
+            kalt::framework::setNodeMax(self(), sdk::FG_YOFFSET, yLimit() - self().sdkShadow.FG_HEIGHT);
         } catch (...) {
         }
     }
@@ -684,4 +673,4 @@ private:
     }
 };
 
-} // namespace kestrel
+} // namespace kalt::applets

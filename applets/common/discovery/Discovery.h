@@ -9,6 +9,7 @@
 // starting state, and creation of the instance goes on.
 #pragma once
 
+#include "SharedHandlers.h"
 #include "wrapper/FgHxWrapper.h"
 #include "wrapper/NodeAccess.h"
 
@@ -19,7 +20,7 @@
 #include <cstring>
 #include <string>
 
-namespace kestrel {
+namespace kalt::applets {
 
 // One input of the output-format stage.
 struct OutputFormatInput {
@@ -72,7 +73,6 @@ private:
     static constexpr std::size_t kTextSize = 128; // names, paths and answers of the design
     using Text = std::array<char, kTextSize>;
     static constexpr std::int32_t kTypeText = 6;
-    static constexpr std::int32_t kPixelFrequencyId = 30106; // FG_CAMERASIMULATOR_PIXEL_FREQUENCY
     static constexpr std::int32_t kStartBayerPattern = 2;
     static constexpr double kStartFrameRate = 10.0;
     static constexpr std::uint32_t kStartSimulatorSize = 1024;
@@ -193,7 +193,8 @@ private:
         a.simulator.frameGap = 0;
         a.simulator.maxPixelRate = std::nextafter(500000000.0, 0.0);
         a.simulator.cachedFrameRate = kStartFrameRate;
-        kalt::framework::setNodeMaxDouble(a, kPixelFrequencyId, std::nextafter(500.0, 0.0));
+        kalt::framework::setNodeMaxDouble(a, sdk::FG_CAMERASIMULATOR_PIXEL_FREQUENCY,
+                                          std::nextafter(500.0, 0.0));
         a.appliedBayerPattern = kStartBayerPattern;
     }
 
@@ -213,4 +214,4 @@ private:
     }
 };
 
-} // namespace kestrel
+} // namespace kalt::applets

@@ -9,12 +9,11 @@
 // bit 1 swaps the two kinds of line (a mirror in Y).
 #pragma once
 
-#include "AllowedValues.h"
-#include "wrapper/CommonSdkHandlers.h"
+#include "SharedHandlers.h"
 
 #include <cstdint>
 
-namespace kestrel {
+namespace kalt::applets {
 
 namespace bayer {
 
@@ -50,7 +49,7 @@ public:
         kalt::framework::runSetter(
             a.sdkShadow.FG_BAYERINIT, value, throwOnError,
             [&] {
-                if (!kalt::framework::isAllowed(allowed::FG_BAYERINIT, value)) {
+                if (!kalt::framework::isAllowed(Applet::Allowed::FG_BAYERINIT, value)) {
                     throw kalt::framework::codes::kValueNotAllowed;
                 }
             },
@@ -125,4 +124,4 @@ private:
     }
 };
 
-} // namespace kestrel
+} // namespace kalt::applets

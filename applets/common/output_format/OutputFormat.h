@@ -6,15 +6,14 @@
 // into place; the alignment and the custom shift act only by applying the format again.
 #pragma once
 
-#include "AllowedValues.h"
-#include "wrapper/CommonSdkHandlers.h"
+#include "SharedHandlers.h"
 #include "wrapper/NodeAccess.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
-namespace kestrel {
+namespace kalt::applets {
 
 namespace output_format {
 
@@ -41,7 +40,6 @@ inline std::int32_t bitsOfFormat(std::int32_t format) {
 inline constexpr std::int32_t kRightAligned = 0;
 inline constexpr std::int32_t kLeftAligned = 1;
 inline constexpr std::int32_t kCustomShift = 2;
-inline constexpr std::int32_t kIdCustomBitShiftRight = 200396;
 
 } // namespace output_format
 
@@ -56,7 +54,7 @@ public:
         bool done = kalt::framework::runSetter(
             a.sdkShadow.FG_FORMAT, value, throwOnError,
             [&] {
-                if (!kalt::framework::isAllowed(allowed::FG_FORMAT, value)) {
+                if (!kalt::framework::isAllowed(Applet::Allowed::FG_FORMAT, value)) {
                     throw kRefused;
                 }
                 bool found = false;
@@ -99,7 +97,7 @@ public:
         kalt::framework::runSetter(
             a.sdkShadow.FG_BITALIGNMENT, value, throwOnError,
             [&] {
-                if (!kalt::framework::isAllowed(allowed::FG_BITALIGNMENT, value)) {
+                if (!kalt::framework::isAllowed(Applet::Allowed::FG_BITALIGNMENT, value)) {
                     throw kRefused;
                 }
             },
@@ -157,7 +155,7 @@ public:
     void updateLimits_FG_CUSTOM_BIT_SHIFT_RIGHT() {
         try {
             const std::int32_t bits = output_format::bitsOfFormat(self().sdkShadow.FG_FORMAT);
-            kalt::framework::setNodeMax(self(), output_format::kIdCustomBitShiftRight,
+            kalt::framework::setNodeMax(self(), sdk::FG_CUSTOM_BIT_SHIFT_RIGHT,
                                         static_cast<std::uint32_t>(bits - 1));
         } catch (...) {
         }
@@ -176,4 +174,4 @@ private:
     }
 };
 
-} // namespace kestrel
+} // namespace kalt::applets

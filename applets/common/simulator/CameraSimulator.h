@@ -11,15 +11,14 @@
 // geometry are shared with the common camera-simulator handlers.
 #pragma once
 
-#include "AllowedValues.h"
-#include "wrapper/CommonSdkHandlers.h"
+#include "SharedHandlers.h"
 #include "wrapper/NodeAccess.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-namespace kestrel {
+namespace kalt::applets {
 
 template <class Applet> class CameraSimulator {
 public:
@@ -112,7 +111,7 @@ public:
         bool done = kalt::framework::runSetter(
             a.sdkShadow.FG_CAMERASIMULATOR_SELECT_MODE, value, throwOnError,
             [&] {
-                if (!kalt::framework::isAllowed(allowed::FG_CAMERASIMULATOR_SELECT_MODE, value)) {
+                if (!kalt::framework::isAllowed(Applet::Allowed::FG_CAMERASIMULATOR_SELECT_MODE, value)) {
                     throw kalt::framework::codes::kValueNotAllowed;
                 }
             },
@@ -271,24 +270,25 @@ public:
     // ---- limits ----
 
     void updateLimits_FG_CAMERASIMULATOR_WIDTH() {
-        updateLimit([&] { setNodeMax(kWidthId, widthLimit()); });
+        updateLimit([&] { setNodeMax(sdk::FG_CAMERASIMULATOR_WIDTH, widthLimit()); });
     }
     void updateLimits_FG_CAMERASIMULATOR_LINE_GAP() {
-        updateLimit([&] { setNodeMax(kLineGapId, lineGapLimit()); });
+        updateLimit([&] { setNodeMax(sdk::FG_CAMERASIMULATOR_LINE_GAP, lineGapLimit()); });
     }
     void updateLimits_FG_CAMERASIMULATOR_HEIGHT() {
-        updateLimit([&] { setNodeMax(kHeightId, heightLimit()); });
+        updateLimit([&] { setNodeMax(sdk::FG_CAMERASIMULATOR_HEIGHT, heightLimit()); });
     }
     void updateLimits_FG_CAMERASIMULATOR_LINERATE() {
         updateLimit([&] {
-            kalt::framework::setNodeMaxDouble(self(), kLineRateId,
+            kalt::framework::setNodeMaxDouble(self(), sdk::FG_CAMERASIMULATOR_LINERATE,
                                               std::max(kSmallestRateLimit, maxLineRate()));
         });
     }
     void updateLimits_FG_CAMERASIMULATOR_FRAMERATE() {
         updateLimit([&] {
             double limit = state().maxPixelRate / double(widthClocksTimesHeight());
-            kalt::framework::setNodeMaxDouble(self(), kFrameRateId, std::max(kSmallestRateLimit, limit));
+            kalt::framework::setNodeMaxDouble(self(), sdk::FG_CAMERASIMULATOR_FRAMERATE,
+                                              std::max(kSmallestRateLimit, limit));
         });
     }
 
@@ -302,14 +302,6 @@ private:
     static constexpr std::int32_t kUnknownMode = -2075;
     static constexpr std::int32_t kReadWrite = 7;
     static constexpr std::int32_t kReadOnly = 1;
-
-    static constexpr std::int32_t kWidthId = 30102;
-    static constexpr std::int32_t kLineGapId = 30105;
-    static constexpr std::int32_t kPixelFrequencyId = 30106;
-    static constexpr std::int32_t kHeightId = 200322;
-    static constexpr std::int32_t kFrameGapId = 200325;
-    static constexpr std::int32_t kLineRateId = 200329;
-    static constexpr std::int32_t kFrameRateId = 200352;
 
     // Which speed parameters a mode lets the user set, and which gaps it has.
     struct ModeAccess {
@@ -359,11 +351,12 @@ private:
 
     void showAccessOfMode(std::int32_t speedMode) {
         const ModeAccess& access = kAccessByMode[speedMode];
-        kalt::framework::setNodeAccess(self(), kPixelFrequencyId, access.pixelFrequency);
-        kalt::framework::setNodeAccess(self(), kLineRateId, access.lineRate);
-        kalt::framework::setNodeAccess(self(), kFrameRateId, access.frameRate);
-        kalt::framework::setNodeAccess(self(), kLineGapId, access.lineGap);
-        kalt::framework::setNodeAccess(self(), kFrameGapId, access.frameGap);
+        kalt::framework::setNodeAccess(self(), sdk::FG_CAMERASIMULATOR_PIXEL_FREQUENCY,
+                                       access.pixelFrequency);
+        kalt::framework::setNodeAccess(self(), sdk::FG_CAMERASIMULATOR_LINERATE, access.lineRate);
+        kalt::framework::setNodeAccess(self(), sdk::FG_CAMERASIMULATOR_FRAMERATE, access.frameRate);
+        kalt::framework::setNodeAccess(self(), sdk::FG_CAMERASIMULATOR_LINE_GAP, access.lineGap);
+        kalt::framework::setNodeAccess(self(), sdk::FG_CAMERASIMULATOR_FRAME_GAP, access.frameGap);
     }
 
     // A size limit tightened by a rate: the candidate counts when it is smaller as an unsigned
@@ -429,4 +422,4 @@ private:
     }
 };
 
-} // namespace kestrel
+} // namespace kalt::applets
