@@ -9,7 +9,6 @@
 #include "area_trigger/AreaTrigger.h"
 #include "discovery/Discovery.h"
 #include "simulator/CameraSimulator.h"
-#include "simulator/CameraSimulatorHandlers.h"
 #include "wrapper/AppletInstance.h"
 #include "wrapper/CommonSdkHandlers.h"
 #include "wrapper/DebugSourceHandlers.h"
@@ -23,7 +22,6 @@ namespace kestrel {
 
 class FgHxWrapperImpl final : public kalt::framework::AppletInstance<FgHxWrapperImpl>,
                               public kalt::framework::CommonSdkHandlers<FgHxWrapperImpl>,
-                              public kalt::applets::CameraSimulatorHandlers<FgHxWrapperImpl>,
                               public kalt::framework::DebugSourceHandlers<FgHxWrapperImpl>,
                               public kestrel::ImagePath<FgHxWrapperImpl>,
                               public kalt::applets::AreaTrigger<FgHxWrapperImpl>,
@@ -31,7 +29,6 @@ class FgHxWrapperImpl final : public kalt::framework::AppletInstance<FgHxWrapper
                               public kalt::applets::Discovery<FgHxWrapperImpl> {
     friend class kalt::framework::AppletInstance<FgHxWrapperImpl>;
     friend class kalt::framework::CommonSdkHandlers<FgHxWrapperImpl>;
-    friend class kalt::applets::CameraSimulatorHandlers<FgHxWrapperImpl>;
     friend class kalt::framework::DebugSourceHandlers<FgHxWrapperImpl>;
     friend class kestrel::ImagePath<FgHxWrapperImpl>;
     friend class kalt::applets::AreaTrigger<FgHxWrapperImpl>;
@@ -48,6 +45,9 @@ public:
     static constexpr std::size_t kLutSize = 4096;
     // The allowed values of the enumerated parameters, as the shared handlers check them.
     using Allowed = kestrel::Allowed;
+    // The camera simulator makes 4 pixels per 8 ns clock: just under 500 million pixels per second.
+    static constexpr kalt::applets::CameraSimulatorTraits kCameraSimulator{
+        4, 499999999.99999994, kalt::applets::CameraSimulatorTraits::RateProduct::wrapsAt32Bits};
     // The embedded hardware-applet image.
     static const void* hapImage();
     static std::uint64_t hapImageSize();

@@ -184,17 +184,17 @@ private:
     }
 
     // The camera simulator as the design starts (1024 x 1024 without gaps, at 10 frames per second
-    // and at most just under 500 million pixels per second) and the Bayer phase it applies.
+    // and at most the applet's highest pixel rate) and the Bayer phase it applies.
     void setStartingState() {
         Applet& a = self();
         a.simulator.width = kStartSimulatorSize;
         a.simulator.lineGap = 0;
         a.simulator.height = kStartSimulatorSize;
         a.simulator.frameGap = 0;
-        a.simulator.maxPixelRate = std::nextafter(500000000.0, 0.0);
+        a.simulator.maxPixelRate = Applet::kCameraSimulator.maxPixelRate;
         a.simulator.cachedFrameRate = kStartFrameRate;
         kalt::framework::setNodeMaxDouble(a, sdk::FG_CAMERASIMULATOR_PIXEL_FREQUENCY,
-                                          std::nextafter(500.0, 0.0));
+                                          a.computeSimulatorPixelFrequency(true));
         a.appliedBayerPattern = kStartBayerPattern;
     }
 

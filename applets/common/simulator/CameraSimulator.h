@@ -1,18 +1,17 @@
-// The Kestrel camera simulator: width, line gap, height, select mode and rates, with their limit
-// updaters.
+// The camera simulator: the design's generator of test images that can replace the Camera Link
+// input. Every applet has it; they differ only in what CameraSimulatorTraits holds.
 //
-// The simulator runs on the design's 8 ns clock and produces 4 pixels per clock, so horizontal
-// sizes reach the design in units of 4 pixels and the pixel rate stays below 500 million pixels
-// per second. Its speed is given in one of three ways (the select mode):
-// - pixel frequency: ActivePixel clocks of every 2000 carry pixels (a / 4 MHz);
+// The generator runs on the design's 8 ns clock and produces a fixed number of pixels per clock,
+// so horizontal sizes reach the design in whole clocks and the pixel rate has a ceiling. Its speed
+// is given in one of three ways (the select mode):
+// - pixel frequency: ActivePixel clocks of every 2000 carry pixels;
 // - line rate: one line per SequenceLength clocks;
 // - frame rate: the line period chosen so that the frame's lines fill the frame period.
-// The simulator state (geometry last written, maximum pixel rate, cached frame rate) and the frame
-// geometry are shared with the common camera-simulator handlers.
+// The applet keeps the geometry last written to the design beside the stored values: the getters
+// answer what the design runs, and the limits follow from it.
 #pragma once
 
 #include "SharedHandlers.h"
-#include "wrapper/NodeAccess.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,24 +19,129 @@
 
 namespace kalt::applets {
 
+// What one applet's simulator is built with, given by the applet as
+// `static constexpr CameraSimulatorTraits kCameraSimulator`.
+struct CameraSimulatorTraits {
+    // How the frame-rate bound forms its product of line period (in pixels, one clock of
+    // blanking included) and height.
+    enum class RateProduct {
+        // As the design's unsigned 32-bit counters take it: the product may wrap, and a product
+        // of 0 leaves the bound infinite.
+        wrapsAt32Bits,
+        // Exactly, in 64 bits; a product of 0 (a height of 0 loaded unchecked from a file)
+        // admits no rate instead of dividing by it.
+        exact,
+    };
+
+    std::uint32_t pixelsPerClock;
+    double maxPixelRate; // pixels per second: just below pixelsPerClock x 125 MHz, or at it
+    RateProduct frameRateBound;
+};
+
 template <class Applet> class CameraSimulator {
 public:
-    static constexpr double kClockPeriod = 8e-9;                 // seconds per design clock
-    static constexpr std::uint32_t kPixelSequenceClocks = 2000;  // clocks of one pixel-frequency sequence
-    static constexpr std::uint32_t kMaxLinePixels = 65536;       // line period (image and gap) in pixels
-    static constexpr std::uint32_t kMaxFramePeriodLines = 65536; // frame period (image and gap) in lines
-    // The smallest normal positive double: the lowest maximum a rate can show.
-    static constexpr double kSmallestRateLimit = 2.2250738585072014e-308;
+    // What the design was last given, and the simulator's speed. Discovery sets the starting
+    // values; afterwards the geometry changes only through the two configure operations, so it
+    // always matches the design.
+    struct SimulatorState {
+        std::uint32_t width = 0;      // pixels, whole clocks
+        std::uint32_t lineGap = 0;    // pixels, whole clocks
+        std::uint32_t height = 0;     // lines
+        std::uint32_t frameGap = 0;   // lines
+        double maxPixelRate = 0.0;    // pixels per second
+        double cachedFrameRate = 0.0; // frames per second, carried into frame-rate mode
+    };
+    SimulatorState simulator;
+
+    // ---- source and pattern ----
+
+    void set_FG_CAMERASIMULATOR_ENABLE(std::int32_t value, bool throwOnError) {
+        runSetter(
+            self().sdkShadow.FG_CAMERASIMULATOR_ENABLE, value, throwOnError,
+            [&] { requireAllowed(Applet::Allowed::FG_CAMERASIMULATOR_ENABLE, value); },
+            [&] {
+                write(&Applet::setHx_Device1_Process0_CameraSimulator_Enable_SelectSource,
+                      static_cast<std::uint32_t>(value));
+            });
+    }
+    void get_FG_CAMERASIMULATOR_ENABLE(std::int32_t* out) {
+        *checkedOut(out) = self().sdkShadow.FG_CAMERASIMULATOR_ENABLE;
+    }
+
+    // Horizontal stripes repeat along x, vertical ones along y, diagonal ones along both.
+    void set_FG_CAMERASIMULATOR_PATTERN(std::int32_t value, bool throwOnError) {
+        runSetter(
+            self().sdkShadow.FG_CAMERASIMULATOR_PATTERN, value, throwOnError,
+            [&] { requireAllowed(Applet::Allowed::FG_CAMERASIMULATOR_PATTERN, value); },
+            [&] {
+                constexpr std::int32_t horizontal = 1;
+                constexpr std::int32_t vertical = 2;
+                write(&Applet::setHx_Device1_Process0_CameraSimulator_EnableX_Enable_Value,
+                      value == vertical ? 0u : 1u);
+                write(&Applet::setHx_Device1_Process0_CameraSimulator_Y_Divisor,
+                      value == horizontal ? 1u : 256u);
+            });
+    }
+    void get_FG_CAMERASIMULATOR_PATTERN(std::int32_t* out) {
+        *checkedOut(out) = self().sdkShadow.FG_CAMERASIMULATOR_PATTERN;
+    }
+
+    void set_FG_CAMERASIMULATOR_PATTERN_OFFSET(std::uint32_t value, bool throwOnError) {
+        runSetter(
+            self().sdkShadow.FG_CAMERASIMULATOR_PATTERN_OFFSET, value, throwOnError,
+            [&] {
+                if (value > 255) {
+                    throw codes::kValueNotAllowed;
+                }
+            },
+            [&] { write(&Applet::setHx_Device1_Process0_CameraSimulator_Offset_Value, value); });
+    }
+    void get_FG_CAMERASIMULATOR_PATTERN_OFFSET(std::uint32_t* out) {
+        *checkedOut(out) = self().sdkShadow.FG_CAMERASIMULATOR_PATTERN_OFFSET;
+    }
+
+    // A rolling pattern moves by one step per frame.
+    void set_FG_CAMERASIMULATOR_ROLL(std::int32_t value, bool throwOnError) {
+        runSetter(
+            self().sdkShadow.FG_CAMERASIMULATOR_ROLL, value, throwOnError,
+            [&] { requireAllowed(Applet::Allowed::FG_CAMERASIMULATOR_ROLL, value); },
+            [&] {
+                constexpr std::int32_t on = 1;
+                write(&Applet::setHx_Device1_Process0_CameraSimulator_Frame_Divisor, value == on ? 256u : 1u);
+            });
+    }
+    void get_FG_CAMERASIMULATOR_ROLL(std::int32_t* out) {
+        *checkedOut(out) = self().sdkShadow.FG_CAMERASIMULATOR_ROLL;
+    }
+
+    // The trigger valve: free run, or one line or one frame per rising edge.
+    void set_FG_CAMERASIMULATOR_TRIGGER_MODE(std::int32_t value, bool throwOnError) {
+        runSetter(
+            self().sdkShadow.FG_CAMERASIMULATOR_TRIGGER_MODE, value, throwOnError,
+            [&] { requireAllowed(Applet::Allowed::FG_CAMERASIMULATOR_TRIGGER_MODE, value); },
+            [&] {
+                constexpr std::int32_t freeRun = 0;
+                constexpr std::int32_t risingEdgeTriggersLine = 8;
+                std::uint32_t freeRunSelect = value == freeRun ? 1u : 0u;
+                std::uint32_t valveMode = value == risingEdgeTriggersLine ? 1u : 2u;
+                write(&Applet::setHx_Device1_Process0_CameraSimulator_TriggerValve_FreeRun_Select,
+                      freeRunSelect);
+                write(&Applet::setHx_Device1_Process0_CameraSimulator_TriggerValve_TriggerValve_Mode,
+                      valveMode);
+            });
+    }
+    void get_FG_CAMERASIMULATOR_TRIGGER_MODE(std::int32_t* out) {
+        *checkedOut(out) = self().sdkShadow.FG_CAMERASIMULATOR_TRIGGER_MODE;
+    }
 
     // ---- geometry ----
 
     void set_FG_CAMERASIMULATOR_WIDTH(std::uint32_t value, bool throwOnError) {
-        Applet& a = self();
-        bool done = kalt::framework::runSetter(
-            a.sdkShadow.FG_CAMERASIMULATOR_WIDTH, value, throwOnError,
+        bool done = runSetter(
+            self().sdkShadow.FG_CAMERASIMULATOR_WIDTH, value, throwOnError,
             [&] {
                 if (value == 0 || std::int64_t{value} > widthLimit()) {
-                    throw kalt::framework::codes::kValueNotAllowed;
+                    throw codes::kValueNotAllowed;
                 }
             },
             [&] { configureSimulatorLineGeometry(value, modeLineGap()); });
@@ -48,14 +152,15 @@ public:
             updateLimits_FG_CAMERASIMULATOR_FRAMERATE();
         }
     }
+    // The width as the design has it, rounded up to whole clocks, not as it was set.
+    void get_FG_CAMERASIMULATOR_WIDTH(std::uint32_t* out) { *checkedOut(out) = state().width; }
 
     void set_FG_CAMERASIMULATOR_LINE_GAP(std::uint32_t value, bool throwOnError) {
-        Applet& a = self();
-        bool done = kalt::framework::runSetter(
-            a.sdkShadow.FG_CAMERASIMULATOR_LINE_GAP, value, throwOnError,
+        bool done = runSetter(
+            self().sdkShadow.FG_CAMERASIMULATOR_LINE_GAP, value, throwOnError,
             [&] {
                 if (std::int64_t{value} > lineGapLimit()) {
-                    throw kalt::framework::codes::kValueNotAllowed;
+                    throw codes::kValueNotAllowed;
                 }
             },
             [&] { configureSimulatorLineGeometry(state().width, value); });
@@ -63,18 +168,19 @@ public:
             updateLimits_FG_CAMERASIMULATOR_WIDTH();
         }
     }
+    void get_FG_CAMERASIMULATOR_LINE_GAP(std::uint32_t* out) { *checkedOut(out) = modeLineGap(); }
 
     void set_FG_CAMERASIMULATOR_HEIGHT(std::uint32_t value, bool throwOnError) {
         Applet& a = self();
-        bool done = kalt::framework::runSetter(
+        bool done = runSetter(
             a.sdkShadow.FG_CAMERASIMULATOR_HEIGHT, value, throwOnError,
             [&] {
                 if (value == 0 || std::int64_t{value} > heightLimit()) {
-                    throw kalt::framework::codes::kValueNotAllowed;
+                    throw codes::kValueNotAllowed;
                 }
             },
             [&] {
-                a.configureSimulatorFrameGeometry(value, modeFrameGap());
+                configureSimulatorFrameGeometry(value, modeFrameGap());
                 if (mode() == kFrameRate) {
                     // The line period that gives the frame rate depends on the height.
                     set_FG_CAMERASIMULATOR_FRAMERATE(a.sdkShadow.FG_CAMERASIMULATOR_FRAMERATE, true);
@@ -82,46 +188,78 @@ public:
             });
         if (done) {
             updateLimits_FG_CAMERASIMULATOR_WIDTH();
-            a.updateLimits_FG_CAMERASIMULATOR_FRAME_GAP();
+            updateLimits_FG_CAMERASIMULATOR_FRAME_GAP();
             updateLimits_FG_CAMERASIMULATOR_FRAMERATE();
         }
     }
+    void get_FG_CAMERASIMULATOR_HEIGHT(std::uint32_t* out) {
+        *checkedOut(out) = self().sdkShadow.FG_CAMERASIMULATOR_HEIGHT;
+    }
 
-    // The line period and the start of the line gap, in units of 4 pixels.
+    // Only pixel-frequency mode has a frame gap: the other modes derive the frame period from
+    // their rate.
+    void set_FG_CAMERASIMULATOR_FRAME_GAP(std::uint32_t value, bool throwOnError) {
+        Applet& a = self();
+        bool done = runSetter(
+            a.sdkShadow.FG_CAMERASIMULATOR_FRAME_GAP, value, throwOnError,
+            [&] {
+                if (std::int64_t{value} > frameGapLimit()) {
+                    throw codes::kValueNotAllowed;
+                }
+            },
+            [&] { configureSimulatorFrameGeometry(a.sdkShadow.FG_CAMERASIMULATOR_HEIGHT, value); });
+        if (done) {
+            updateLimits_FG_CAMERASIMULATOR_HEIGHT();
+        }
+    }
+    void get_FG_CAMERASIMULATOR_FRAME_GAP(std::uint32_t* out) { *checkedOut(out) = modeFrameGap(); }
+
+    // The line period and the start of the line gap, in clocks.
     void configureSimulatorLineGeometry(std::uint32_t width, std::uint32_t lineGap) {
         // Rounded and summed in 64 bits: values loaded from a file are unchecked and must not
         // wrap into range.
-        std::uint64_t roundedWidth = roundUpTo4(width);
-        std::uint64_t roundedGap = roundUpTo4(lineGap);
+        std::uint64_t roundedWidth = roundUpToClocks(width);
+        std::uint64_t roundedGap = roundUpToClocks(lineGap);
         if (roundedWidth + roundedGap > kMaxLinePixels) {
-            throw kalt::framework::codes::kValueNotAllowed;
+            throw codes::kValueNotAllowed;
         }
         state().width = static_cast<std::uint32_t>(roundedWidth);
         state().lineGap = static_cast<std::uint32_t>(roundedGap);
         write(&Applet::setHx_Device1_Process0_CameraSimulator_Size_ImageWidth,
-              static_cast<std::uint32_t>((roundedWidth + roundedGap) / 4));
+              static_cast<std::uint32_t>((roundedWidth + roundedGap) / kPixelsPerClock));
         write(&Applet::setHx_Device1_Process0_CameraSimulator_LineGap_Number,
-              static_cast<std::uint32_t>(roundedWidth / 4));
+              static_cast<std::uint32_t>(roundedWidth / kPixelsPerClock));
+    }
+
+    // The frame period in lines and the line at which the gap starts. Unlike the line geometry
+    // nothing is rounded: the design counts whole lines.
+    void configureSimulatorFrameGeometry(std::uint32_t height, std::uint32_t frameGap) {
+        // Counted in 64 bits: values loaded from a file are unchecked and must not wrap into range.
+        std::uint64_t period = std::uint64_t{height} + frameGap;
+        if (period > kMaxFrameLines) {
+            throw codes::kValueNotAllowed;
+        }
+        state().height = height;
+        state().frameGap = frameGap;
+        write(&Applet::setHx_Device1_Process0_CameraSimulator_Size_ImageHeight,
+              static_cast<std::uint32_t>(period));
+        write(&Applet::setHx_Device1_Process0_CameraSimulator_FrameGap_Number, height);
     }
 
     // ---- speed ----
 
     void set_FG_CAMERASIMULATOR_SELECT_MODE(std::int32_t value, bool throwOnError) {
         Applet& a = self();
-        bool done = kalt::framework::runSetter(
+        bool done = runSetter(
             a.sdkShadow.FG_CAMERASIMULATOR_SELECT_MODE, value, throwOnError,
-            [&] {
-                if (!kalt::framework::isAllowed(Applet::Allowed::FG_CAMERASIMULATOR_SELECT_MODE, value)) {
-                    throw kalt::framework::codes::kValueNotAllowed;
-                }
-            },
+            [&] { requireAllowed(Applet::Allowed::FG_CAMERASIMULATOR_SELECT_MODE, value); },
             [&] {
                 showAccessOfMode(value);
                 write(&Applet::setHx_Device1_Process0_CameraSimulator_ControlPixelClock_Mode,
                       value == kPixelFrequency ? 0u : 1u);
                 configureSimulatorLineGeometry(state().width, a.sdkShadow.FG_CAMERASIMULATOR_LINE_GAP);
-                a.configureSimulatorFrameGeometry(a.sdkShadow.FG_CAMERASIMULATOR_HEIGHT,
-                                                  a.sdkShadow.FG_CAMERASIMULATOR_FRAME_GAP);
+                configureSimulatorFrameGeometry(a.sdkShadow.FG_CAMERASIMULATOR_HEIGHT,
+                                                a.sdkShadow.FG_CAMERASIMULATOR_FRAME_GAP);
                 switch (value) {
                 case kPixelFrequency:
                     set_FG_CAMERASIMULATOR_PIXEL_FREQUENCY(a.sdkShadow.FG_CAMERASIMULATOR_PIXEL_FREQUENCY,
@@ -141,25 +279,26 @@ public:
             updateLimits_FG_CAMERASIMULATOR_WIDTH();
             updateLimits_FG_CAMERASIMULATOR_LINE_GAP();
             updateLimits_FG_CAMERASIMULATOR_HEIGHT();
-            a.updateLimits_FG_CAMERASIMULATOR_FRAME_GAP();
+            updateLimits_FG_CAMERASIMULATOR_FRAME_GAP();
         }
     }
+    void get_FG_CAMERASIMULATOR_SELECT_MODE(std::int32_t* out) { *checkedOut(out) = mode(); }
 
-    // Pixel frequency in MHz: a = 4 x value clocks of every 2000 carry pixels.
+    // Pixel frequency in MHz: the active clocks of every 2000 that carry pixels.
     void set_FG_CAMERASIMULATOR_PIXEL_FREQUENCY(double value, bool throwOnError) {
-        Applet& a = self();
         std::uint32_t active = 0;
-        kalt::framework::runSetter(
-            a.sdkShadow.FG_CAMERASIMULATOR_PIXEL_FREQUENCY, value, throwOnError,
+        runSetter(
+            self().sdkShadow.FG_CAMERASIMULATOR_PIXEL_FREQUENCY, value, throwOnError,
             [&] {
                 if (!(value >= 0.0 && value <= 4000.0)) {
-                    throw kalt::framework::codes::kValueNotAllowed;
+                    throw codes::kValueNotAllowed;
                 }
-                active = static_cast<std::uint32_t>(value * 1e6 * 2000.0 * kClockPeriod * 0.25 + 0.5);
-                // Below 0.125 MHz no clock carries pixels; above the simulator's rate the repeat
-                // divisor would be 0, which the design cannot count.
+                active =
+                    static_cast<std::uint32_t>(value * 1e6 * 2000.0 * kClockPeriod / kPixelsPerClock + 0.5);
+                // Below half a clock of pixels per sequence no clock carries pixels; above the
+                // simulator's rate the repeat divisor would be 0, which the design cannot count.
                 if (active == 0 || kPixelSequenceClocks / active == 0) {
-                    throw kalt::framework::codes::kValueNotAllowed;
+                    throw codes::kValueNotAllowed;
                 }
             },
             [&] {
@@ -173,15 +312,32 @@ public:
                 state().cachedFrameRate = computeSimulatorFrameRate(mode());
             });
     }
+    void get_FG_CAMERASIMULATOR_PIXEL_FREQUENCY(double* out) {
+        *checkedOut(out) = computeSimulatorPixelFrequency(mode() != kPixelFrequency);
+    }
+
+    // The active and passive parts of the pixel sequence exist only in pixel-frequency mode; in
+    // the other modes the caller's value stays as it was.
+    void get_FG_CAMERASIMULATOR_ACTIVE(std::uint32_t* out) {
+        checkedOut(out);
+        if (mode() == kPixelFrequency) {
+            self().getHx_Device1_Process0_CameraSimulator_PixelFrequency_ActivePixel_Number(out, 0, 2, true);
+        }
+    }
+    void get_FG_CAMERASIMULATOR_PASSIVE(std::uint32_t* out) {
+        checkedOut(out);
+        if (mode() == kPixelFrequency) {
+            *out = kPixelSequenceClocks - activeClocks();
+        }
+    }
 
     // Line rate in Hz: one line per SequenceLength clocks, without a line gap.
     void set_FG_CAMERASIMULATOR_LINERATE(double value, bool throwOnError) {
-        Applet& a = self();
-        bool done = kalt::framework::runSetter(
-            a.sdkShadow.FG_CAMERASIMULATOR_LINERATE, value, throwOnError,
+        bool done = runSetter(
+            self().sdkShadow.FG_CAMERASIMULATOR_LINERATE, value, throwOnError,
             [&] {
-                if (!(value >= 0.1 && value <= maxLineRate())) {
-                    throw kalt::framework::codes::kValueNotAllowed;
+                if (!(value >= kMinRate && value <= maxLineRate())) {
+                    throw codes::kValueNotAllowed;
                 }
             },
             [&] {
@@ -194,26 +350,24 @@ public:
             updateLimits_FG_CAMERASIMULATOR_LINE_GAP();
         }
     }
-    void get_FG_CAMERASIMULATOR_LINERATE(double* out) {
-        *kalt::framework::checkedOut(out) = computeSimulatorLineRate(mode());
-    }
+    void get_FG_CAMERASIMULATOR_LINERATE(double* out) { *checkedOut(out) = computeSimulatorLineRate(mode()); }
 
     // Frame rate in Hz: the line period that spreads the frame's lines over the frame period,
     // without line or frame gap.
     void set_FG_CAMERASIMULATOR_FRAMERATE(double value, bool throwOnError) {
         Applet& a = self();
-        bool done = kalt::framework::runSetter(
+        bool done = runSetter(
             a.sdkShadow.FG_CAMERASIMULATOR_FRAMERATE, value, throwOnError,
             [&] {
-                if (!(value >= 0.1 && value <= state().maxPixelRate / double(widthClocksTimesHeight()))) {
-                    throw kalt::framework::codes::kValueNotAllowed;
+                if (!(value >= kMinRate && value <= maxFrameRate())) {
+                    throw codes::kValueNotAllowed;
                 }
             },
             [&] {
                 std::uint32_t height = a.sdkShadow.FG_CAMERASIMULATOR_HEIGHT;
                 writeLinePeriod((1.0 / (value * kClockPeriod)) / height + 0.5);
                 configureSimulatorLineGeometry(state().width, 0);
-                a.configureSimulatorFrameGeometry(height, 0);
+                configureSimulatorFrameGeometry(height, 0);
                 state().cachedFrameRate = computeSimulatorFrameRate(kFrameRate);
             });
         if (done) {
@@ -221,16 +375,17 @@ public:
             updateLimits_FG_CAMERASIMULATOR_HEIGHT();
         }
     }
+    void get_FG_CAMERASIMULATOR_FRAMERATE(double* out) {
+        *checkedOut(out) = computeSimulatorFrameRate(mode());
+    }
 
-    // MHz: the largest below 500 when asked for the maximum, else what the design's active part
-    // gives (a / 4).
+    // MHz: the simulator's ceiling when asked for the maximum, else what the design's active part
+    // gives.
     double computeSimulatorPixelFrequency(bool maximum) {
         if (maximum) {
-            return 499.99999999999994;
+            return Applet::kCameraSimulator.maxPixelRate / 1e6;
         }
-        std::uint32_t active = 0;
-        self().getHx_Device1_Process0_CameraSimulator_PixelFrequency_ActivePixel_Number(&active, 0, 2, true);
-        return active * 4.0 / 2000.0 / kClockPeriod / 1e6;
+        return activeClocks() * double{kPixelsPerClock} / 2000.0 / kClockPeriod / 1e6;
     }
 
     // Lines per second in the given mode.
@@ -241,7 +396,7 @@ public:
         case kLineRate:
             return 1.0 / (sequenceLength() * kClockPeriod);
         case kFrameRate:
-            return 4.0 / (state().width * kClockPeriod);
+            return double{kPixelsPerClock} / (state().width * kClockPeriod);
         default:
             throw kUnknownMode;
         }
@@ -270,25 +425,27 @@ public:
     // ---- limits ----
 
     void updateLimits_FG_CAMERASIMULATOR_WIDTH() {
-        updateLimit([&] { setNodeMax(sdk::FG_CAMERASIMULATOR_WIDTH, widthLimit()); });
+        updateLimit([&] { showMax(sdk::FG_CAMERASIMULATOR_WIDTH, widthLimit()); });
     }
     void updateLimits_FG_CAMERASIMULATOR_LINE_GAP() {
-        updateLimit([&] { setNodeMax(sdk::FG_CAMERASIMULATOR_LINE_GAP, lineGapLimit()); });
+        updateLimit([&] { showMax(sdk::FG_CAMERASIMULATOR_LINE_GAP, lineGapLimit()); });
     }
     void updateLimits_FG_CAMERASIMULATOR_HEIGHT() {
-        updateLimit([&] { setNodeMax(sdk::FG_CAMERASIMULATOR_HEIGHT, heightLimit()); });
+        updateLimit([&] { showMax(sdk::FG_CAMERASIMULATOR_HEIGHT, heightLimit()); });
+    }
+    void updateLimits_FG_CAMERASIMULATOR_FRAME_GAP() {
+        updateLimit([&] { showMax(sdk::FG_CAMERASIMULATOR_FRAME_GAP, frameGapLimit()); });
     }
     void updateLimits_FG_CAMERASIMULATOR_LINERATE() {
         updateLimit([&] {
-            kalt::framework::setNodeMaxDouble(self(), sdk::FG_CAMERASIMULATOR_LINERATE,
-                                              std::max(kSmallestRateLimit, maxLineRate()));
+            setNodeMaxDouble(self(), sdk::FG_CAMERASIMULATOR_LINERATE,
+                             std::max(kSmallestRateLimit, maxLineRate()));
         });
     }
     void updateLimits_FG_CAMERASIMULATOR_FRAMERATE() {
         updateLimit([&] {
-            double limit = state().maxPixelRate / double(widthClocksTimesHeight());
-            kalt::framework::setNodeMaxDouble(self(), sdk::FG_CAMERASIMULATOR_FRAMERATE,
-                                              std::max(kSmallestRateLimit, limit));
+            setNodeMaxDouble(self(), sdk::FG_CAMERASIMULATOR_FRAMERATE,
+                             std::max(kSmallestRateLimit, maxFrameRate()));
         });
     }
 
@@ -296,13 +453,23 @@ protected:
     Applet& self() { return static_cast<Applet&>(*this); }
 
 private:
+    static constexpr std::uint32_t kPixelsPerClock = Applet::kCameraSimulator.pixelsPerClock;
+    static constexpr double kClockPeriod = 8e-9;                // seconds per design clock
+    static constexpr std::uint32_t kPixelSequenceClocks = 2000; // clocks of one pixel-frequency sequence
+    static constexpr std::uint32_t kMaxLinePixels = 65536;      // line period (image and gap) in pixels
+    static constexpr std::uint32_t kMaxFrameLines = 65536;      // frame period (image and gap) in lines
+    static constexpr double kMinRate = 0.1;                     // slowest line or frame rate, Hz
+    // The smallest normal positive double: the lowest maximum a rate can show.
+    static constexpr double kSmallestRateLimit = 2.2250738585072014e-308;
+
+    // Select modes of the simulator's speed.
     static constexpr std::int32_t kPixelFrequency = 0;
     static constexpr std::int32_t kLineRate = 1;
     static constexpr std::int32_t kFrameRate = 2;
     static constexpr std::int32_t kUnknownMode = -2075;
+
     static constexpr std::int32_t kReadWrite = 7;
     static constexpr std::int32_t kReadOnly = 1;
-
     // Which speed parameters a mode lets the user set, and which gaps it has.
     struct ModeAccess {
         std::int32_t pixelFrequency, lineRate, frameRate, lineGap, frameGap;
@@ -313,28 +480,37 @@ private:
         {kReadOnly, kReadOnly, kReadWrite, kReadOnly, kReadOnly},
     };
 
-    auto& state() { return self().simulator; }
+    SimulatorState& state() { return simulator; }
     std::int32_t mode() { return self().sdkShadow.FG_CAMERASIMULATOR_SELECT_MODE; }
     // The line gap exists only in pixel-frequency mode, the frame gap in all but frame-rate mode.
     std::uint32_t modeLineGap() { return mode() == kPixelFrequency ? state().lineGap : 0u; }
     std::uint32_t modeFrameGap() { return mode() == kFrameRate ? 0u : state().frameGap; }
 
-    static std::uint64_t roundUpTo4(std::uint32_t value) {
-        return (std::uint64_t{value} + 3) & ~std::uint64_t{3};
+    static std::uint64_t roundUpToClocks(std::uint32_t pixels) {
+        return (std::uint64_t{pixels} + kPixelsPerClock - 1) / kPixelsPerClock * kPixelsPerClock;
     }
 
+    std::uint32_t activeClocks() {
+        return read(&Applet::getHx_Device1_Process0_CameraSimulator_PixelFrequency_ActivePixel_Number);
+    }
     std::uint32_t sequenceLength() {
-        std::uint32_t clocks = 0;
-        self().getHx_Device1_Process0_CameraSimulator_PixelFrequency_SequenceLength_ImageWidth(&clocks, 0, 2,
-                                                                                               true);
-        return clocks;
+        return read(&Applet::getHx_Device1_Process0_CameraSimulator_PixelFrequency_SequenceLength_ImageWidth);
     }
 
-    // The largest line rate: the current width plus one clock of gap at the full pixel rate.
-    double maxLineRate() { return state().maxPixelRate / double(state().width + 4); }
-    // (w + 4) x height as the design's 32-bit counters take it.
-    std::uint32_t widthClocksTimesHeight() {
-        return (state().width + 4) * self().sdkShadow.FG_CAMERASIMULATOR_HEIGHT;
+    // The largest line rate: the current width plus one clock of blanking at the full pixel rate.
+    double maxLineRate() { return state().maxPixelRate / double(state().width + kPixelsPerClock); }
+
+    // The largest frame rate: as many such lines as the frame has, at the full pixel rate.
+    double maxFrameRate() {
+        std::uint32_t height = self().sdkShadow.FG_CAMERASIMULATOR_HEIGHT;
+        if constexpr (Applet::kCameraSimulator.frameRateBound ==
+                      CameraSimulatorTraits::RateProduct::wrapsAt32Bits) {
+            std::uint32_t pixels = (state().width + kPixelsPerClock) * height;
+            return state().maxPixelRate / double(pixels);
+        } else {
+            std::uint64_t pixels = (std::uint64_t{state().width} + kPixelsPerClock) * height;
+            return pixels == 0 ? 0.0 : state().maxPixelRate / double(pixels);
+        }
     }
 
     // The line period in clocks, then one active clock per period.
@@ -342,7 +518,7 @@ private:
         // Only a period the design's counter can hold is written; the rate checks keep it so,
         // unless an unchecked height from a file is 0.
         if (!(clocks >= 0.0 && clocks < 4294967296.0)) {
-            throw kalt::framework::codes::kValueNotAllowed;
+            throw codes::kValueNotAllowed;
         }
         write(&Applet::setHx_Device1_Process0_CameraSimulator_PixelFrequency_SequenceLength_ImageWidth,
               static_cast<std::uint32_t>(clocks));
@@ -351,12 +527,11 @@ private:
 
     void showAccessOfMode(std::int32_t speedMode) {
         const ModeAccess& access = kAccessByMode[speedMode];
-        kalt::framework::setNodeAccess(self(), sdk::FG_CAMERASIMULATOR_PIXEL_FREQUENCY,
-                                       access.pixelFrequency);
-        kalt::framework::setNodeAccess(self(), sdk::FG_CAMERASIMULATOR_LINERATE, access.lineRate);
-        kalt::framework::setNodeAccess(self(), sdk::FG_CAMERASIMULATOR_FRAMERATE, access.frameRate);
-        kalt::framework::setNodeAccess(self(), sdk::FG_CAMERASIMULATOR_LINE_GAP, access.lineGap);
-        kalt::framework::setNodeAccess(self(), sdk::FG_CAMERASIMULATOR_FRAME_GAP, access.frameGap);
+        setNodeAccess(self(), sdk::FG_CAMERASIMULATOR_PIXEL_FREQUENCY, access.pixelFrequency);
+        setNodeAccess(self(), sdk::FG_CAMERASIMULATOR_LINERATE, access.lineRate);
+        setNodeAccess(self(), sdk::FG_CAMERASIMULATOR_FRAMERATE, access.frameRate);
+        setNodeAccess(self(), sdk::FG_CAMERASIMULATOR_LINE_GAP, access.lineGap);
+        setNodeAccess(self(), sdk::FG_CAMERASIMULATOR_FRAME_GAP, access.frameGap);
     }
 
     // A size limit tightened by a rate: the candidate counts when it is smaller as an unsigned
@@ -376,10 +551,11 @@ private:
         std::int64_t limit = std::int64_t{kMaxLinePixels} - gap;
         double rate = state().maxPixelRate;
         if (mode() == kLineRate) {
-            limit = tightened(limit, rate / computeSimulatorLineRate(kLineRate) - gap - 4);
+            limit = tightened(limit, rate / computeSimulatorLineRate(kLineRate) - gap - kPixelsPerClock);
         } else if (mode() == kFrameRate) {
             double height = self().sdkShadow.FG_CAMERASIMULATOR_HEIGHT;
-            limit = tightened(limit, rate / (height * computeSimulatorFrameRate(kFrameRate)) - gap - 4);
+            limit = tightened(limit, rate / (height * computeSimulatorFrameRate(kFrameRate)) - gap -
+                                         kPixelsPerClock);
         }
         return limit;
     }
@@ -391,26 +567,42 @@ private:
         }
         std::int64_t limit = std::int64_t{kMaxLinePixels} - width;
         if (mode() == kLineRate) {
-            limit = tightened(limit, state().maxPixelRate / computeSimulatorLineRate(kLineRate) - width - 4);
+            limit = tightened(limit, state().maxPixelRate / computeSimulatorLineRate(kLineRate) - width -
+                                         kPixelsPerClock);
         }
         return limit;
     }
 
     std::int64_t heightLimit() {
-        std::int64_t limit = std::int64_t{kMaxFramePeriodLines} - modeFrameGap();
+        std::int64_t limit = std::int64_t{kMaxFrameLines} - modeFrameGap();
         if (mode() == kFrameRate) {
-            limit = tightened(limit, state().maxPixelRate /
-                                         ((state().width + 4) * computeSimulatorFrameRate(kFrameRate)));
+            limit = tightened(limit, state().maxPixelRate / ((state().width + kPixelsPerClock) *
+                                                             computeSimulatorFrameRate(kFrameRate)));
         }
         return limit;
     }
 
+    // What is left of the frame period in pixel-frequency mode, nothing otherwise. Negative when
+    // a loaded height already exceeds the period.
+    std::int64_t frameGapLimit() {
+        if (mode() != kPixelFrequency) {
+            return 0;
+        }
+        return std::int64_t{kMaxFrameLines} - std::int64_t{self().sdkShadow.FG_CAMERASIMULATOR_HEIGHT};
+    }
+
+    // One 32-bit design value through its accessor, failures raised.
     template <class Accessor> void write(Accessor accessor, std::uint32_t value) {
         (self().*accessor)(&value, 0, 2, true);
     }
+    template <class Accessor> std::uint32_t read(Accessor accessor) {
+        std::uint32_t value = 0;
+        (self().*accessor)(&value, 0, 2, true);
+        return value;
+    }
 
-    void setNodeMax(std::int32_t id, std::int64_t limit) {
-        kalt::framework::setNodeMax(self(), id, static_cast<std::uint32_t>(std::max<std::int64_t>(limit, 0)));
+    void showMax(std::int32_t id, std::int64_t limit) {
+        setNodeMax(self(), id, static_cast<std::uint32_t>(std::max<std::int64_t>(limit, 0)));
     }
 
     // Limits follow the settings but never fail them: a limit that cannot be computed stays.
