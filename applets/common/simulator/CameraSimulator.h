@@ -270,8 +270,9 @@ public:
                         std::min(a.sdkShadow.FG_CAMERASIMULATOR_LINERATE, maxLineRate()), true);
                     break;
                 default:
-                    // Frame-rate mode keeps the frame rate the previous mode produced.
-                    set_FG_CAMERASIMULATOR_FRAMERATE(state().cachedFrameRate, true);
+                    // Frame-rate mode keeps the frame rate the previous mode produced, as far as
+                    // frame-rate mode can run it.
+                    set_FG_CAMERASIMULATOR_FRAMERATE(frameRateInRange(state().cachedFrameRate), true);
                     break;
                 }
             });
@@ -375,8 +376,11 @@ public:
             updateLimits_FG_CAMERASIMULATOR_HEIGHT();
         }
     }
+    // In frame-rate mode the rate the whole clocks of the line period give, kept within what the
+    // setter takes so that it can be set again.
     void get_FG_CAMERASIMULATOR_FRAMERATE(double* out) {
-        *checkedOut(out) = computeSimulatorFrameRate(mode());
+        double rate = computeSimulatorFrameRate(mode());
+        *checkedOut(out) = mode() == kFrameRate ? frameRateInRange(rate) : rate;
     }
 
     // MHz: the simulator's ceiling when asked for the maximum, else what the design's active part
@@ -512,6 +516,12 @@ private:
             return pixels == 0 ? 0.0 : state().maxPixelRate / double(pixels);
         }
     }
+
+    // A frame rate brought into the range the frame-rate setter takes. Rates derived from whole
+    // clocks land a rounding step beyond its ends (at the fastest line rate of a 2048-pixel line
+    // the frame rate lies one step above the fastest frame rate), and the rates of the other modes
+    // reach far beyond them.
+    double frameRateInRange(double rate) { return std::min(std::max(rate, kMinRate), maxFrameRate()); }
 
     // The line period in clocks, then one active clock per period.
     void writeLinePeriod(double clocks) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -412,6 +413,50 @@ TEST_F(KestrelSimulator, FailedWriteKeepsTheStoredValue) {
     ksim_failWrite((kPrefix + "Y_Divisor").c_str(), -7777, KSIM_ONCE);
     EXPECT_EQ(setInt(FG_CAMERASIMULATOR_PATTERN, 1), -7777);
     EXPECT_EQ(getInt(FG_CAMERASIMULATOR_PATTERN), 3u);
+}
+
+// A switch to frame-rate mode keeps the frame rate the previous mode produced, brought into the
+// range the frame rate accepts: at the fastest line rate of a 2048-pixel line the frame rate the
+// line period gives lies a rounding step above the fastest frame rate, at the slowest line rate far
+// below the slowest frame rate, and 500 MHz over a line of 4 pixels twice above the fastest.
+TEST_F(KestrelSimulator, FrameRateCarriedIntoFrameRateModeStaysInItsRange) {
+    constexpr double kFastest = -1.0; // the speed node's maximum
+    struct Case {
+        std::int32_t from;
+        std::uint32_t width, height;
+        double speed; // line rate in Hz or pixel frequency in MHz
+        double carried;
+    };
+    const Case cases[] = {
+        {kLineRateMode, 2048, 1024, kFastest, 237.95382553606237},
+        {kLineRateMode, 1024, 1024, 0.1, 0.1 / 1024},
+        {kPixelFrequencyMode, 4, 1, 500.0, 125000000.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("width " + std::to_string(c.width) + ", speed " + std::to_string(c.speed));
+        reopen();
+        selectMode(c.from);
+        ASSERT_EQ(setInt(FG_CAMERASIMULATOR_WIDTH, c.width), 0);
+        ASSERT_EQ(setInt(FG_CAMERASIMULATOR_HEIGHT, c.height), 0);
+        const std::int32_t speedId =
+            c.from == kLineRateMode ? FG_CAMERASIMULATOR_LINERATE : FG_CAMERASIMULATOR_PIXEL_FREQUENCY;
+        const double speed = c.speed == kFastest ? node(speedId).value.doubleLimits.max : c.speed;
+        ASSERT_EQ(setDouble(speedId, speed), 0);
+        const double carried = getDouble(FG_CAMERASIMULATOR_FRAMERATE);
+        EXPECT_DOUBLE_EQ(carried, c.carried);
+
+        ASSERT_EQ(setInt(FG_CAMERASIMULATOR_SELECT_MODE, kFrameRateMode), 0);
+        EXPECT_EQ(getInt(FG_CAMERASIMULATOR_SELECT_MODE), 2u);
+        const double fastest = node(FG_CAMERASIMULATOR_FRAMERATE).value.doubleLimits.max;
+        EXPECT_EQ(fastest, kMaxPixelRate / ((c.width + 4.0) * c.height));
+        EXPECT_TRUE(carried < 0.1 || carried > fastest) << "the carried rate starts outside the range";
+        const double frameRate = getDouble(FG_CAMERASIMULATOR_FRAMERATE);
+        EXPECT_GE(frameRate, 0.1);
+        EXPECT_LE(frameRate, fastest);
+        EXPECT_NEAR(frameRate, std::clamp(carried, 0.1, fastest), carried * 1e-3);
+        // What the frame rate reads is a frame rate the setter takes.
+        EXPECT_EQ(setDouble(FG_CAMERASIMULATOR_FRAMERATE, frameRate), 0);
+    }
 }
 
 } // namespace
