@@ -675,7 +675,7 @@ FgHxWrapper* createInstance(std::uint64_t deviceHandle, std::int32_t* error, std
         instance->buildParameterRegistry();
         instance->resolveDesignParameterIds();
         instance->buildParameterInfoTree();
-        instance->discoverDebugSources();
+        instance->discoverDesignCapabilities();
         if ((flags & 1u) == 0) {
             instance->applyDefaults();
         }
