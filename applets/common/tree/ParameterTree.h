@@ -8,6 +8,8 @@
 // about its table at compile time, and the building.
 #pragma once
 
+#include "wrapper/AppletInstance.h"
+#include "wrapper/EnumValueEntry.h"
 #include "wrapper/FgHxWrapper.h"
 #include "wrapper/NodeAccess.h"
 
@@ -276,21 +278,6 @@ inline ParameterInfoNode* mirrorDesignParameter(ParameterInfoStore& store, Param
     }
 }
 
-inline bool isMirroredKind(std::int32_t kind) {
-    switch (kind) {
-    case PARAMETER_INFO_INT32:
-    case PARAMETER_INFO_ENUMERATION:
-    case PARAMETER_INFO_STRING:
-    case PARAMETER_INFO_DOUBLE:
-    case PARAMETER_INFO_INT64:
-    case PARAMETER_INFO_INT32_SIGNED:
-    case PARAMETER_INFO_INT64_SECOND:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The design parameters selected for direct access (DHXA_ names of the registry, in ascending
 // order), under "Direct HX Access" and below it the runtime's own category path of each, every
 // runtime category created once.
@@ -309,7 +296,7 @@ inline void addDesignParameters(FgHxWrapper& applet,
     for (const auto& [sdkName, sdkId] : directIdByName) {
         kalt::framework::FoundParameter found =
             kalt::framework::findParameterInTree(root, sdkId - kalt::framework::kDesignParameterIdBase);
-        if (found.node == nullptr || !isMirroredKind(found.node->kind)) {
+        if (found.node == nullptr || !kalt::framework::isDirectAccessKind(found.node->kind)) {
             continue;
         }
         ParameterInfoNode* current = top;
@@ -335,14 +322,10 @@ inline void addDesignParameters(FgHxWrapper& applet,
 
 } // namespace detail
 
-// The whole description: the fixed rows in table order, each parameter recorded in the node map
-// (process 0, its id); then the registers when direct register access is enabled; then the
-// mirror of the selected design parameters.
-inline void buildParameterTree(FgHxWrapper& applet, std::span<const TreeRow> rows,
-                               const std::map<std::string, std::int32_t>& directIdByName) {
-    ParameterInfoStore& store = *applet.getParameterInfoStore();
+// The fixed rows in table order, each parameter recorded in nodes under its id.
+inline void addFixedRows(ParameterInfoStore& store, std::span<const TreeRow> rows,
+                         std::map<std::int32_t, ParameterInfoNode*>& nodes) {
     std::vector<ParameterInfoNode*> categories(rows.size() + 1, nullptr);
-    auto& nodes = applet.parameterNodes[0];
     for (const TreeRow& row : rows) {
         auto category = static_cast<std::size_t>(row.category);
         if (row.kind == RowKind::Category) {
@@ -358,6 +341,14 @@ inline void buildParameterTree(FgHxWrapper& applet, std::span<const TreeRow> row
             nodes[row.id] = node;
         }
     }
+}
+
+// The whole description (port 0 of the instance's store): the fixed rows, recorded in the node
+// map of process 0; then the registers when direct register access is enabled; then the mirror of
+// the selected design parameters.
+inline void buildParameterTree(FgHxWrapper& applet, std::span<const TreeRow> rows,
+                               const std::map<std::string, std::int32_t>& directIdByName) {
+    addFixedRows(*applet.getParameterInfoStore(), rows, applet.parameterNodes[0]);
     if (applet.isDraEnabled()) {
         detail::addRegisterParameters(applet);
     }
