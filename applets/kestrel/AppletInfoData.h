@@ -1,7 +1,8 @@
-// What the Kestrel library's Info export answers, as data: Info looks the key up in kInfoTable,
-// makes the row's index/flag check and answers the row. Keys without a row answer -2130.
+// What the Kestrel library's Info export answers, as data for the Info engine: the texts and the
+// table of keys (the SDK constants are SdkConstants.def). Keys without a row answer -2130.
 #pragma once
 
+#include "info/AppletInfo.h"
 #include "runtime/PlatformImports.h"
 
 #include <cstdint>
@@ -25,28 +26,9 @@ inline constexpr const char* kAppletBuildVersion = "2.1.1.7.20180718.090844";
 inline constexpr const char* kHapId = "5e1f0c3a-7b24-4d8e-9a61-2c3b4d5e6f70";
 inline constexpr const char* kHapMultiDataId = "a9b8c7d6-e5f4-4a3b-8c2d-1e0f9a8b7c6d";
 
-// Which arguments a key insists on being 0; a non-zero one is refused with -2070.
-enum class InfoCheck : std::uint8_t { None, Index, IndexAndFlag };
-
-// What a key stores besides its result. Outputs that are NULL are not written.
-enum class InfoAnswer : std::uint8_t {
-    Result,       // nothing
-    ZeroValue,    // a 32-bit 0 through value
-    Text,         // the row's text through text
-    Icon,         // the icon's size (64-bit) through value, its PNG bytes through text
-    HapImage,     // the embedded image's size (64-bit) through value, its bytes through text
-    DeviceHandle, // the device handle of the last initialisation through value
-    HapHandle,    // the hardware-applet handle of the last initialisation through value
-    SdkConstant,  // result: the value of the SDK constant whose name value points to
-};
-
-struct InfoRow {
-    std::int32_t key;
-    std::int32_t result; // for SdkConstant, the result of a found name is its value instead
-    InfoCheck check;
-    InfoAnswer answer;
-    const char* text = nullptr;
-};
+using kalt::applets::info::InfoAnswer;
+using kalt::applets::info::InfoCheck;
+using kalt::applets::info::InfoRow;
 
 inline constexpr InfoRow kInfoTable[] = {
     {848, 0, InfoCheck::None, InfoAnswer::Result},
@@ -88,12 +70,7 @@ inline constexpr InfoRow kInfoTable[] = {
 
 // The row of a key, or NULL.
 constexpr const InfoRow* findInfoRow(std::int32_t key) {
-    for (const InfoRow& row : kInfoTable) {
-        if (row.key == key) {
-            return &row;
-        }
-    }
-    return nullptr;
+    return kalt::applets::info::findInfoRow(kInfoTable, key);
 }
 
 } // namespace kestrel::info

@@ -14,6 +14,7 @@
 #include "wrapper/DebugSourceHandlers.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -43,6 +44,10 @@ public:
     static constexpr const char* kHapFileName = "Kestrel.hap";
     static constexpr std::size_t kProcessCount = 1;
     static constexpr std::size_t kLutSize = 4096;
+    // The most debug sources a Kestrel design reports.
+    static constexpr std::size_t kDebugSourceCapacity = 16;
+    // The design describes the inputs of its output-format stage.
+    static constexpr bool kDesignHasOutputFormatStage = true;
     // The allowed values of the enumerated parameters, as the shared handlers check them.
     using Allowed = kestrel::Allowed;
     // The camera simulator makes 4 pixels per 8 ns clock: just under 500 million pixels per second.
@@ -68,6 +73,17 @@ public:
 
     // The last step of creation: every stored value through its setter, errors dropped.
     void applyDefaults();
+
+    // The state the design starts in once discovery has found what it offers, before the
+    // defaults: the camera simulator, the
+    // Bayer phase the design applies, one clearing pulse of the trigger pulse-form generators and
+    // the trigger outputs reported. A failure leaves the later steps undone.
+    void setDesignStartState() {
+        startCameraSimulator();
+        appliedBayerPattern = 2;
+        clearPulseFormGenerators();
+        setReportedTriggerOutputs();
+    }
 
     void get_FG_HAP_FILE(char* out);
 

@@ -161,6 +161,15 @@ ParameterInfoNode* ParameterInfoStore::addCategory(int port, ParameterInfoNode* 
     return node;
 }
 
+void ParameterInfoStore::setNodeName(ParameterInfoNode* node, const char* name) {
+    if (node == nullptr) {
+        return;
+    }
+    char* copy = copyText(name);
+    delete[] node->name;
+    node->name = copy;
+}
+
 ParameterInfoNode* ParameterInfoStore::createParameter(std::int32_t kind, ParameterInfoNode* parent,
                                                        const char* displayName, const char* name,
                                                        std::int32_t access, std::int32_t variability,

@@ -214,6 +214,9 @@ public:
 
     // Without a parent the category becomes the new first top-level node of the port.
     ParameterInfoNode* addCategory(int port, ParameterInfoNode* parent, const char* name);
+    // Gives a node of the store a private copy of name (NULL: no name), freeing the one it had.
+    // Categories are created without one; a mirror of another tree names them as that tree does.
+    void setNodeName(ParameterInfoNode* node, const char* name);
 
     ParameterInfoNode* addInteger(ParameterInfoNode* parent, const char* displayName, const char* name,
                                   std::uint32_t min, std::uint32_t max, std::uint32_t inc,

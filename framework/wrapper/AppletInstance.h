@@ -70,6 +70,23 @@ inline constexpr std::size_t kTextAnswerCapacity = 655360;      // characters of
 inline constexpr std::int32_t kTypeHandedOutText = 22;
 inline constexpr std::uint32_t kLevelWarning = 4;
 
+// The kinds of design parameters offered for direct access (and mirrored in the description):
+// single values, not arrays.
+constexpr bool isDirectAccessKind(std::int32_t kind) {
+    switch (kind) {
+    case PARAMETER_INFO_INT32:
+    case PARAMETER_INFO_ENUMERATION:
+    case PARAMETER_INFO_STRING:
+    case PARAMETER_INFO_DOUBLE:
+    case PARAMETER_INFO_INT64:
+    case PARAMETER_INFO_INT32_SIGNED:
+    case PARAMETER_INFO_INT64_SECOND:
+        return true;
+    default:
+        return false;
+    }
+}
+
 template <class Applet> class AppletInstance : public FgHxWrapper {
 public:
     explicit AppletInstance(std::int32_t portCount);
@@ -542,23 +559,10 @@ template <class Applet> void AppletInstance<Applet>::buildParameterRegistry() {
                     if (child == nullptr) {
                         continue;
                     }
-                    switch (child->kind) {
-                    case PARAMETER_INFO_CATEGORY:
+                    if (child->kind == PARAMETER_INFO_CATEGORY) {
                         work.push_back(child);
-                        break;
-                    case PARAMETER_INFO_INT32:
-                    case PARAMETER_INFO_ENUMERATION:
-                    case PARAMETER_INFO_STRING:
-                    case PARAMETER_INFO_DOUBLE:
-                    case PARAMETER_INFO_INT64:
-                    case PARAMETER_INFO_INT32_SIGNED:
-                    case PARAMETER_INFO_INT64_SECOND:
-                        if (child->name != nullptr) {
-                            inspectConfig.set(appletBaseName + "::" + child->name, "On");
-                        }
-                        break;
-                    default:
-                        break;
+                    } else if (isDirectAccessKind(child->kind) && child->name != nullptr) {
+                        inspectConfig.set(appletBaseName + "::" + child->name, "On");
                     }
                 }
                 if (node->next != nullptr && node->next->kind == PARAMETER_INFO_CATEGORY) {
@@ -675,7 +679,7 @@ FgHxWrapper* createInstance(std::uint64_t deviceHandle, std::int32_t* error, std
         instance->buildParameterRegistry();
         instance->resolveDesignParameterIds();
         instance->buildParameterInfoTree();
-        instance->discoverDebugSources();
+        instance->discoverDesignCapabilities();
         if ((flags & 1u) == 0) {
             instance->applyDefaults();
         }

@@ -15,12 +15,12 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace kalt::framework {
 
 template <class Applet> class DebugSourceHandlers {
 public:
-    static constexpr std::int32_t kMaxDebugSources = 16;
     static constexpr std::int32_t kSourceInject = 0;
     static constexpr std::int32_t kSourceInjectMonitor = 1;
     // Texts of the debug file are read back through a buffer of this size.
@@ -31,8 +31,15 @@ public:
         char name[128] = {};
         char path[128] = {};
     };
+    // The table holds Applet::kDebugSourceCapacity entries (the most sources the applet's designs
+    // have), of which the first debugSourceCount are valid; the others stay empty.
     std::int32_t debugSourceCount = 0;
-    DebugSourceEntry debugSources[kMaxDebugSources] = {};
+    std::vector<DebugSourceEntry> debugSources;
+
+    // The capacity is read here, where the applet class is complete.
+    DebugSourceHandlers() : debugSources(Applet::kDebugSourceCapacity) {
+        static_assert(Applet::kDebugSourceCapacity > 0, "an empty table has no source to stand for none");
+    }
 
     // ---- selection ----
 
@@ -242,9 +249,10 @@ private:
         std::int32_t id = a.getHxParameterIdByName("Device1_Process0_Debug_Entries");
         a.runtimeGetParameterWithType(id, entries, 0, kTypeText);
         std::int32_t reported = entries[0] >= '0' && entries[0] <= '9' ? entries[0] - '0' : 0;
-        std::int32_t recorded = debugSourceCount < 0                  ? 0
-                                : debugSourceCount > kMaxDebugSources ? kMaxDebugSources
-                                                                      : debugSourceCount;
+        const auto capacity = static_cast<std::int32_t>(debugSources.size());
+        std::int32_t recorded = debugSourceCount < 0          ? 0
+                                : debugSourceCount > capacity ? capacity
+                                                              : debugSourceCount;
         return static_cast<std::uint32_t>(reported < recorded ? reported : recorded);
     }
 
@@ -252,7 +260,7 @@ private:
     // nothing.
     const DebugSourceEntry& currentSource() {
         auto index = static_cast<std::uint32_t>(self().sdkShadow.FG_DEBUGSOURCE);
-        return debugSources[index < kMaxDebugSources ? index : 0];
+        return debugSources[index < debugSources.size() ? index : 0];
     }
     bool isMonitor() { return currentSource().type == kSourceInjectMonitor; }
 

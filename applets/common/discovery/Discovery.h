@@ -1,12 +1,16 @@
-// What the Kestrel design offers beyond its fixed parameters, found once at start-up: its debug
-// sources and the inputs of its output-format stage. The same pass gives the camera simulator,
-// the Bayer phase and the reported trigger outputs their starting state and clears the trigger
-// pulse-form generators once.
+// What the design offers beyond its fixed parameters, found once at start-up: its debug sources
+// and, where it has one, the inputs of its output-format stage. Then the applet gives the design
+// its starting state (setDesignStartState, composed by each applet from the steps below: an area
+// applet sets the camera simulator, clears its trigger pulse-form generators once and sets the
+// trigger outputs it reports).
 //
 // The design describes these capabilities in text parameters whose names are composed here
 // ("..._Debug_Name0", "..._FG_FORMAT_Input1"); they are resolved by name when read. A failed or
-// malformed answer ends discovery where it stands: what was found so far stays, the rest keeps its
-// starting state, and creation of the instance goes on.
+// malformed answer ends the step where it stands: what was found so far stays, the rest (the
+// starting state included) keeps its constructor values, and creation of the instance goes on.
+//
+// The applet class supplies kDebugSourceCapacity (the size of its debug-source table),
+// kDesignHasOutputFormatStage and setDesignStartState().
 #pragma once
 
 #include "SharedHandlers.h"
@@ -15,7 +19,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -53,29 +56,43 @@ public:
     std::int32_t outputFormatMaxBits = 0;
     std::array<OutputFormatInput, kMaxOutputFormatInputs> outputFormatInputs{};
 
-    // A creation step: never throws, reports nothing.
-    void discoverDebugSources() {
+    // The creation step after the parameter description: never throws, reports nothing.
+    void discoverDesignCapabilities() {
         try {
             discoverDebugTable();
-            discoverOutputFormats();
-            setStartingState();
-            clearPulseFormGenerators();
-            setReportedTriggerOutputs();
+            if constexpr (Applet::kDesignHasOutputFormatStage) {
+                discoverOutputFormats();
+            }
+            self().setDesignStartState();
         } catch (...) {
-            // Ends discovery: what was found so far stays.
+            // Ends the step: what was found and set so far stays.
         }
     }
 
 protected:
     Applet& self() { return static_cast<Applet&>(*this); }
 
+    // ---- start-state steps, composed by the applet's setDesignStartState ----
+
+    // One clearing pulse to an area trigger's pulse-form generators: they are held cleared in
+    // between. Any failure is the design's and ends the start state.
+    void clearPulseFormGenerators() {
+        Applet& a = self();
+        std::uint32_t on = 1;
+        std::uint32_t off = 0;
+        a.setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_Clear_Mode(&on, 0, 2, true);
+        a.enableTriggerGenerator(false);
+        a.setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_Clear_Mode(&off, 0, 2, true);
+    }
+
+    // The trigger-output selections an area trigger reports before any is set: the inverted pulse
+    // form generators 0 and 1 on GPO 0 and 1 and on the front GPOs, VCC on the others.
+    void setReportedTriggerOutputs() { self().reportedTriggerOutSelect = {60, 61, 5, 5, 5, 5, 5, 5, 60, 61}; }
+
 private:
     static constexpr std::size_t kTextSize = 128; // names, paths and answers of the design
     using Text = std::array<char, kTextSize>;
     static constexpr std::int32_t kTypeText = 6;
-    static constexpr std::int32_t kStartBayerPattern = 2;
-    static constexpr double kStartFrameRate = 10.0;
-    static constexpr std::uint32_t kStartSimulatorSize = 1024;
 
     struct Stop {}; // a failed or malformed answer of the design
 
@@ -128,7 +145,7 @@ private:
     void discoverDebugTable() {
         Applet& a = self();
         std::int32_t count = readCount("Device1_Process0_Debug_Entries");
-        if (static_cast<std::size_t>(count) > std::size(a.debugSources)) {
+        if (static_cast<std::size_t>(count) > Applet::kDebugSourceCapacity) {
             throw Stop{};
         }
         a.debugSourceCount = count;
@@ -181,36 +198,6 @@ private:
             input.trashEnableId =
                 input.hasTrashSwitch ? self().getHxParameterIdByName(trashSwitch.c_str()) : 0;
         }
-    }
-
-    // The camera simulator as the design starts (1024 x 1024 without gaps, at 10 frames per second
-    // and at most the applet's highest pixel rate) and the Bayer phase it applies.
-    void setStartingState() {
-        Applet& a = self();
-        a.simulator.width = kStartSimulatorSize;
-        a.simulator.lineGap = 0;
-        a.simulator.height = kStartSimulatorSize;
-        a.simulator.frameGap = 0;
-        a.simulator.maxPixelRate = Applet::kCameraSimulator.maxPixelRate;
-        a.simulator.cachedFrameRate = kStartFrameRate;
-        kalt::framework::setNodeMaxDouble(a, sdk::FG_CAMERASIMULATOR_PIXEL_FREQUENCY,
-                                          a.computeSimulatorPixelFrequency(true));
-        a.appliedBayerPattern = kStartBayerPattern;
-    }
-
-    // One clearing pulse: the generators are held cleared in between. Any failure is the design's.
-    void clearPulseFormGenerators() {
-        Applet& a = self();
-        std::uint32_t on = 1;
-        std::uint32_t off = 0;
-        a.setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_Clear_Mode(&on, 0, 2, true);
-        a.enableTriggerGenerator(false);
-        a.setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_Clear_Mode(&off, 0, 2, true);
-    }
-
-    void setReportedTriggerOutputs() {
-        Applet& a = self();
-        a.reportedTriggerOutSelect = {60, 61, 5, 5, 5, 5, 5, 5, 60, 61};
     }
 };
 

@@ -40,8 +40,8 @@ struct CameraSimulatorTraits {
 
 template <class Applet> class CameraSimulator {
 public:
-    // What the design was last given, and the simulator's speed. Discovery sets the starting
-    // values; afterwards the geometry changes only through the two configure operations, so it
+    // What the design was last given, and the simulator's speed. startCameraSimulator() sets the
+    // starting values; afterwards the geometry changes only through the two configure operations, so it
     // always matches the design.
     struct SimulatorState {
         std::uint32_t width = 0;      // pixels, whole clocks
@@ -453,10 +453,25 @@ public:
         });
     }
 
+    // The simulator as the design starts: 1024 x 1024 without gaps, at 10 frames per second, at
+    // most the applet's highest pixel rate. A start-state step of the applet.
+    void startCameraSimulator() {
+        state() = SimulatorState{.width = kStartSize,
+                                 .lineGap = 0,
+                                 .height = kStartSize,
+                                 .frameGap = 0,
+                                 .maxPixelRate = Applet::kCameraSimulator.maxPixelRate,
+                                 .cachedFrameRate = kStartFrameRate};
+        setNodeMaxDouble(self(), sdk::FG_CAMERASIMULATOR_PIXEL_FREQUENCY,
+                         computeSimulatorPixelFrequency(true));
+    }
+
 protected:
     Applet& self() { return static_cast<Applet&>(*this); }
 
 private:
+    static constexpr std::uint32_t kStartSize = 1024;
+    static constexpr double kStartFrameRate = 10.0;
     static constexpr std::uint32_t kPixelsPerClock = Applet::kCameraSimulator.pixelsPerClock;
     static constexpr double kClockPeriod = 8e-9;                // seconds per design clock
     static constexpr std::uint32_t kPixelSequenceClocks = 2000; // clocks of one pixel-frequency sequence

@@ -42,7 +42,7 @@ public:
     void buildParameterInfoTree() override;
 
 private:
-    void discoverDebugSources() {}
+    void discoverDesignCapabilities() {}
     void applyDefaults();
 
     void set_FG_WIDTH(std::uint32_t value, bool throwOnError);
