@@ -1,14 +1,19 @@
-// The image path of the Kestrel design: Camera Link format, tap geometry and region of interest
-// (TapGeometry.h), output format and bit alignment (OutputFormat.h), lookup tables and processing
-// (LookupTables.h), Bayer filter and white balance (BayerWhiteBalance.h), with their limit
-// updaters. Each part is a mixin of its own over the applet class, so that the applets sharing a
-// part build in only that part; this one gathers the parts the Kestrel applet has.
+// The image path of the Kestrel design: Camera Link format, tap geometry and sensor
+// (AreaGeometry.h) with the sorter of sixteen selects (TapGeometry.h), region of interest
+// (RegionOfInterest.h), output format and bit alignment (OutputFormat.h), the three colour lookup
+// tables and processing (LookupTables.h), Bayer phase and white balance (BayerWhiteBalance.h),
+// with their limit updaters. Each part is a mixin of its own over the applet class, so that the
+// applets sharing a part build in only that part; this one gathers the parts the Kestrel applet
+// has. What the parts leave to the applet (smallest widths, frame-buffer rule, table shape) is in
+// KestrelApplet.h.
 #pragma once
 
+#include "area_geometry/AreaGeometry.h"
 #include "area_geometry/TapGeometry.h"
 #include "bayer/BayerWhiteBalance.h"
 #include "lut/LookupTables.h"
 #include "output_format/OutputFormat.h"
+#include "roi/RegionOfInterest.h"
 
 #include <cstdint>
 
@@ -18,10 +23,13 @@ namespace kestrel {
 inline constexpr std::int32_t kProcessingBitDepth = 12;
 
 template <class Applet>
-class ImagePath : public kalt::applets::TapGeometry<Applet>,
+class ImagePath : public kalt::applets::AreaGeometry<Applet>,
+                  public kalt::applets::TapGeometrySorter<Applet>,
+                  public kalt::applets::RegionOfInterest<Applet>,
                   public kalt::applets::OutputFormat<Applet, kProcessingBitDepth>,
                   public kalt::applets::ProcessingParameters<Applet>,
                   public kalt::applets::RgbLookupTables<Applet>,
-                  public kalt::applets::BayerWhiteBalance<Applet> {};
+                  public kalt::applets::BayerPhase<Applet>,
+                  public kalt::applets::WhiteBalance<Applet, kalt::applets::bayer::BayerWhiteCoefficients> {};
 
 } // namespace kestrel

@@ -43,7 +43,14 @@ public:
     static constexpr const char* kAppletVersion = "1.7";
     static constexpr const char* kHapFileName = "Kestrel.hap";
     static constexpr std::size_t kProcessCount = 1;
-    static constexpr std::size_t kLutSize = 4096;
+    // What the shared image-path parts leave to the applet: windows and sensors from 8 pixels,
+    // windows in steps of 4; a frame buffer of four banks, whose width bound is a multiple of 4;
+    // three tables of 4096 entries of 12 bits.
+    static constexpr kalt::applets::RoiRules kRegionOfInterest{.minWidth = 8, .widthInFours = true};
+    static constexpr kalt::applets::AreaGeometryRules kAreaGeometry{
+        .minSensorWidth = 8, .frameBuffer = {.bankFactor = 4, .widthStep = 4, .narrowLineSpan = false}};
+    static constexpr kalt::applets::LutShape kLut{.inBits = 12, .outBits = 12, .maxGain = 4096.0};
+    static constexpr std::size_t kLutSize = kLut.entries();
     // The most debug sources a Kestrel design reports.
     static constexpr std::size_t kDebugSourceCapacity = 16;
     // The design describes the inputs of its output-format stage.

@@ -7,6 +7,10 @@
 //
 // Pattern values: flipping bit 0 swaps the two colours within a line (a mirror in X), flipping
 // bit 1 swaps the two kinds of line (a mirror in Y).
+//
+// The white balance is three gains of 0 to 4 - 1/1024 each; it is a mixin of its own, since a
+// design without demosaicing has one too. Where the design takes the gains is the applet's
+// Coefficients type (bayer::BayerWhiteCoefficients for a white balance inside the Bayer module).
 #pragma once
 
 #include "SharedHandlers.h"
@@ -37,9 +41,22 @@ constexpr std::int32_t phaseOf(std::int32_t pattern, bool right, bool bottom, st
 
 inline constexpr double kLargestGain = 3.9990234375; // 4 - 1/1024
 
+// The coefficients of the white balance inside the Bayer module, written as doubles.
+struct BayerWhiteCoefficients {
+    template <class Applet> static void red(Applet& a, const double* gain) {
+        a.setHx_Device1_Process0_Bayer_White_RedCoefficient(gain, 0, 5, true);
+    }
+    template <class Applet> static void green(Applet& a, const double* gain) {
+        a.setHx_Device1_Process0_Bayer_White_GreenCoefficient(gain, 0, 5, true);
+    }
+    template <class Applet> static void blue(Applet& a, const double* gain) {
+        a.setHx_Device1_Process0_Bayer_White_BlueCoefficient(gain, 0, 5, true);
+    }
+};
+
 } // namespace bayer
 
-template <class Applet> class BayerWhiteBalance {
+template <class Applet> class BayerPhase {
 public:
     // The pattern bayerInit last applied; start-up discovery sets it to the design's own.
     std::int32_t appliedBayerPattern = 2;
@@ -58,34 +75,6 @@ public:
     // What the application set, not the phase written.
     void get_FG_BAYERINIT(std::int32_t* out) {
         *kalt::framework::checkedOut(out) = self().sdkShadow.FG_BAYERINIT;
-    }
-
-    void set_FG_SCALINGFACTOR_RED(double value, bool throwOnError) {
-        setGain(self().sdkShadow.FG_SCALINGFACTOR_RED, value, throwOnError,
-                [](Applet& a, const double* gain) {
-                    a.setHx_Device1_Process0_Bayer_White_RedCoefficient(gain, 0, 5, true);
-                });
-    }
-    void set_FG_SCALINGFACTOR_GREEN(double value, bool throwOnError) {
-        setGain(self().sdkShadow.FG_SCALINGFACTOR_GREEN, value, throwOnError,
-                [](Applet& a, const double* gain) {
-                    a.setHx_Device1_Process0_Bayer_White_GreenCoefficient(gain, 0, 5, true);
-                });
-    }
-    void set_FG_SCALINGFACTOR_BLUE(double value, bool throwOnError) {
-        setGain(self().sdkShadow.FG_SCALINGFACTOR_BLUE, value, throwOnError,
-                [](Applet& a, const double* gain) {
-                    a.setHx_Device1_Process0_Bayer_White_BlueCoefficient(gain, 0, 5, true);
-                });
-    }
-    void get_FG_SCALINGFACTOR_RED(double* out) {
-        *kalt::framework::checkedOut(out) = self().sdkShadow.FG_SCALINGFACTOR_RED;
-    }
-    void get_FG_SCALINGFACTOR_GREEN(double* out) {
-        *kalt::framework::checkedOut(out) = self().sdkShadow.FG_SCALINGFACTOR_GREEN;
-    }
-    void get_FG_SCALINGFACTOR_BLUE(double* out) {
-        *kalt::framework::checkedOut(out) = self().sdkShadow.FG_SCALINGFACTOR_BLUE;
     }
 
     // Computes the phase of the pattern at the stored window and writes it to the white balance
@@ -108,6 +97,34 @@ public:
 
     // After a change of sensor, vantage point or window.
     void applyWindowPhase() { bayerInit(appliedBayerPattern, self().sdkShadow.FG_VANTAGEPOINT); }
+
+private:
+    Applet& self() { return static_cast<Applet&>(*this); }
+};
+
+template <class Applet, class Coefficients> class WhiteBalance {
+public:
+    void set_FG_SCALINGFACTOR_RED(double value, bool throwOnError) {
+        setGain(self().sdkShadow.FG_SCALINGFACTOR_RED, value, throwOnError,
+                &Coefficients::template red<Applet>);
+    }
+    void set_FG_SCALINGFACTOR_GREEN(double value, bool throwOnError) {
+        setGain(self().sdkShadow.FG_SCALINGFACTOR_GREEN, value, throwOnError,
+                &Coefficients::template green<Applet>);
+    }
+    void set_FG_SCALINGFACTOR_BLUE(double value, bool throwOnError) {
+        setGain(self().sdkShadow.FG_SCALINGFACTOR_BLUE, value, throwOnError,
+                &Coefficients::template blue<Applet>);
+    }
+    void get_FG_SCALINGFACTOR_RED(double* out) {
+        *kalt::framework::checkedOut(out) = self().sdkShadow.FG_SCALINGFACTOR_RED;
+    }
+    void get_FG_SCALINGFACTOR_GREEN(double* out) {
+        *kalt::framework::checkedOut(out) = self().sdkShadow.FG_SCALINGFACTOR_GREEN;
+    }
+    void get_FG_SCALINGFACTOR_BLUE(double* out) {
+        *kalt::framework::checkedOut(out) = self().sdkShadow.FG_SCALINGFACTOR_BLUE;
+    }
 
 private:
     Applet& self() { return static_cast<Applet&>(*this); }

@@ -1,10 +1,17 @@
 // Lookup tables and the processing values they are computed from.
 //
-// ProcessingParameters holds the offset, gain, gamma and invert setters every applet with a
-// processor-computed lookup table has; storing one recomputes the tables through the applet's
-// computeProcessingLut(). RgbLookupTables holds the Kestrel design's three 4096-entry tables of 12
-// bits in and out: the applet's copy of them, filled by the processor or from a lookup-table file,
-// single-entry and range access, and saving them to a file.
+// A design passes each channel of its pixel stream through a table of 2^inBits entries of
+// outBits each; the applet says which in Applet::kLut (LutShape) and keeps its own copy of every
+// table, filled by the processor (offset, gain, gamma, invert through buildGammaLut) or from a
+// lookup-table file. What the channels are is a channel set: RgbChannels (FG_LUT_VALUE_RED, _GREEN,
+// _BLUE; the design's R, G and B tables; the file sections "[red]", "[green]", "[blue]") or
+// GreyChannel (FG_LUT_VALUE; the design's one table; "[gray]").
+//
+// ProcessingParameters holds the offset, gain, gamma and invert setters; storing one recomputes
+// the tables through the applet's computeProcessingLut(). LookupTables holds what every channel
+// set shares: the table type, computing, loading and saving the tables, the file paths and the
+// checks of single-entry and range access. RgbLookupTables and GreyLookupTable add the SDK
+// handlers of their channels.
 #pragma once
 
 #include "SharedHandlers.h"
@@ -16,9 +23,22 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 namespace kalt::applets {
+
+// The tables of an applet: 2^inBits entries of outBits each, and the largest processing gain.
+struct LutShape {
+    std::uint32_t inBits;
+    std::uint32_t outBits;
+    double maxGain;
+
+    constexpr std::uint32_t entries() const { return std::uint32_t{1} << inBits; }
+    constexpr std::uint32_t largestEntry() const { return (std::uint32_t{1} << outBits) - 1; }
+};
 
 template <class Applet> class ProcessingParameters {
 public:
@@ -26,20 +46,17 @@ public:
         setProcessingValue(self().sdkShadow.FG_PROCESSING_OFFSET, value, -1.0, 1.0, throwOnError);
     }
     void set_FG_PROCESSING_GAIN(double value, bool throwOnError) {
-        setProcessingValue(self().sdkShadow.FG_PROCESSING_GAIN, value, 0.0, 4096.0, throwOnError);
+        setProcessingValue(self().sdkShadow.FG_PROCESSING_GAIN, value, 0.0, Applet::kLut.maxGain,
+                           throwOnError);
     }
     void set_FG_PROCESSING_GAMMA(double value, bool throwOnError) {
         setProcessingValue(self().sdkShadow.FG_PROCESSING_GAMMA, value, -1000.0, 1000.0, throwOnError);
     }
     void set_FG_PROCESSING_INVERT(std::int32_t value, bool throwOnError) {
         Applet& a = self();
-        kalt::framework::runSetter(
+        runSetter(
             a.sdkShadow.FG_PROCESSING_INVERT, value, throwOnError,
-            [&] {
-                if (!kalt::framework::isAllowed(Applet::Allowed::FG_PROCESSING_INVERT, value)) {
-                    throw kalt::framework::codes::kValueNotAllowed;
-                }
-            },
+            [&] { requireAllowed(Applet::Allowed::FG_PROCESSING_INVERT, value); },
             [&] { a.computeProcessingLut(); });
     }
 
@@ -48,11 +65,11 @@ private:
 
     // Bounds included; not-a-number is outside.
     void setProcessingValue(double& stored, double value, double lowest, double highest, bool throwOnError) {
-        kalt::framework::runSetter(
+        runSetter(
             stored, value, throwOnError,
             [&] {
                 if (!(value >= lowest && value <= highest)) {
-                    throw kalt::framework::codes::kValueNotAllowed;
+                    throw codes::kValueNotAllowed;
                 }
             },
             [&] { self().computeProcessingLut(); });
@@ -61,9 +78,6 @@ private:
 
 namespace lookup_tables {
 
-inline constexpr std::uint32_t kEntries = 4096;
-inline constexpr std::uint32_t kBits = 12;
-inline constexpr std::int32_t kLargestEntry = 4095;
 inline constexpr std::int32_t kCustom = 0;     // LUT_TYPE_CUSTOM
 inline constexpr std::int32_t kProcessing = 3; // LUT_TYPE_PROCESSING
 inline constexpr std::int32_t kFileMissing = -2076;
@@ -73,12 +87,77 @@ inline constexpr std::int32_t kAccessReadOnly = 1;
 inline constexpr std::int32_t kIdsProcessing[] = {sdk::FG_PROCESSING_GAIN, sdk::FG_PROCESSING_GAMMA,
                                                   sdk::FG_PROCESSING_OFFSET, sdk::FG_PROCESSING_INVERT};
 
-enum class Channel { Red, Green, Blue };
-inline constexpr Channel kChannels[] = {Channel::Red, Channel::Green, Channel::Blue};
+enum class Channel { Red, Green, Blue, Gray };
+
+// Where a channel's table sits in a lookup-table file, and the id it is saved with.
+struct FileSection {
+    std::string_view name;
+    std::int32_t id;
+};
+constexpr FileSection fileSectionOf(Channel channel) {
+    switch (channel) {
+    case Channel::Red:
+        return {"[red]", 0};
+    case Channel::Green:
+        return {"[green]", 1};
+    case Channel::Blue:
+        return {"[blue]", 2};
+    default:
+        return {"[gray]", 3};
+    }
+}
+
+// The three colour tables, each with its own stored copy and design table.
+struct RgbChannels {
+    static constexpr Channel kChannels[] = {Channel::Red, Channel::Green, Channel::Blue};
+
+    template <class Applet> static auto& table(Applet& a, Channel channel) {
+        switch (channel) {
+        case Channel::Red:
+            return a.sdkShadow.FG_LUT_VALUE_RED;
+        case Channel::Green:
+            return a.sdkShadow.FG_LUT_VALUE_GREEN;
+        default:
+            return a.sdkShadow.FG_LUT_VALUE_BLUE;
+        }
+    }
+    template <class Applet>
+    static void writeDesign(Applet& a, Channel channel, const void* record, std::int32_t type) {
+        switch (channel) {
+        case Channel::Red:
+            a.setHx_Device1_Process0_LookupTable_R_LUTcontent(record, 0, type, true);
+            break;
+        case Channel::Green:
+            a.setHx_Device1_Process0_LookupTable_G_LUTcontent(record, 0, type, true);
+            break;
+        default:
+            a.setHx_Device1_Process0_LookupTable_B_LUTcontent(record, 0, type, true);
+            break;
+        }
+    }
+    static int save(LutFile& file, const char* path, const LutTable (&tables)[3]) {
+        return file.writeRgbLut(path, tables[0], tables[1], tables[2]);
+    }
+};
+
+// The one grey table.
+struct GreyChannel {
+    static constexpr Channel kChannels[] = {Channel::Gray};
+
+    template <class Applet> static auto& table(Applet& a, Channel) { return a.sdkShadow.FG_LUT_VALUE; }
+    template <class Applet>
+    static void writeDesign(Applet& a, Channel, const void* record, std::int32_t type) {
+        a.setHx_Device1_Process0_LookupTable_LookupTable_LUTcontent(record, 0, type, true);
+    }
+    static int save(LutFile& file, const char* path, const LutTable (&tables)[1]) {
+        return file.writeGrayLut(path, tables[0]);
+    }
+};
 
 } // namespace lookup_tables
 
-template <class Applet> class RgbLookupTables {
+template <class Applet, class Channels> class LookupTables {
+protected:
     using Channel = lookup_tables::Channel;
 
 public:
@@ -87,28 +166,22 @@ public:
     // Processor (3) or file (0): the tables are refilled at once, and the parameters of the other
     // way become read-only.
     void set_FG_LUT_TYPE(std::int32_t value, bool throwOnError) {
+        using namespace lookup_tables;
         Applet& a = self();
-        bool done = kalt::framework::runSetter(
+        const bool done = runSetter(
             a.sdkShadow.FG_LUT_TYPE, value, throwOnError,
+            [&] { requireAllowed(Applet::Allowed::FG_LUT_TYPE, value); },
             [&] {
-                if (!kalt::framework::isAllowed(Applet::Allowed::FG_LUT_TYPE, value)) {
-                    throw kalt::framework::codes::kValueNotAllowed;
-                }
-            },
-            [&] {
-                if (a.sdkShadow.FG_LUT_TYPE == lookup_tables::kCustom) {
+                if (a.sdkShadow.FG_LUT_TYPE == kCustom) {
                     loadCustomLut(a.sdkShadow.FG_LUT_CUSTOM_FILE.c_str());
-                } else if (a.sdkShadow.FG_LUT_TYPE == lookup_tables::kProcessing) {
+                } else if (a.sdkShadow.FG_LUT_TYPE == kProcessing) {
                     a.computeProcessingLut();
                 }
             });
         if (done) {
-            using namespace lookup_tables;
-            kalt::framework::setNodeAccess(a, sdk::FG_LUT_CUSTOM_FILE,
-                                           value == kCustom ? kAccessReadWrite : kAccessReadOnly);
+            setNodeAccess(a, sdk::FG_LUT_CUSTOM_FILE, value == kCustom ? kAccessReadWrite : kAccessReadOnly);
             for (std::int32_t id : kIdsProcessing) {
-                kalt::framework::setNodeAccess(a, id,
-                                               value == kProcessing ? kAccessReadWrite : kAccessReadOnly);
+                setNodeAccess(a, id, value == kProcessing ? kAccessReadWrite : kAccessReadOnly);
             }
         }
     }
@@ -121,54 +194,27 @@ public:
         setPath(self().sdkShadow.FG_LUT_SAVE_FILE, path, throwOnError, [&] { saveLutFile(path); });
     }
 
-    void get_FG_LUT_IN_BITS(std::uint32_t* out) { *kalt::framework::checkedOut(out) = lookup_tables::kBits; }
-    void get_FG_LUT_OUT_BITS(std::uint32_t* out) { *kalt::framework::checkedOut(out) = lookup_tables::kBits; }
-
-    // ---- entries: one family per channel ----
-
-    void setField_FG_LUT_VALUE_RED(const FieldParameterAccess* record, bool throwOnError) {
-        writeRange(Channel::Red, record, throwOnError);
-    }
-    void setField_FG_LUT_VALUE_GREEN(const FieldParameterAccess* record, bool throwOnError) {
-        writeRange(Channel::Green, record, throwOnError);
-    }
-    void setField_FG_LUT_VALUE_BLUE(const FieldParameterAccess* record, bool throwOnError) {
-        writeRange(Channel::Blue, record, throwOnError);
-    }
-    void set_FG_LUT_VALUE_RED(const FieldParameterInt* record, bool throwOnError) {
-        writeEntry(Channel::Red, record, throwOnError);
-    }
-    void set_FG_LUT_VALUE_GREEN(const FieldParameterInt* record, bool throwOnError) {
-        writeEntry(Channel::Green, record, throwOnError);
-    }
-    void set_FG_LUT_VALUE_BLUE(const FieldParameterInt* record, bool throwOnError) {
-        writeEntry(Channel::Blue, record, throwOnError);
-    }
-    void getField_FG_LUT_VALUE_RED(FieldParameterAccess* record) { readRange(Channel::Red, record); }
-    void getField_FG_LUT_VALUE_GREEN(FieldParameterAccess* record) { readRange(Channel::Green, record); }
-    void getField_FG_LUT_VALUE_BLUE(FieldParameterAccess* record) { readRange(Channel::Blue, record); }
-    void get_FG_LUT_VALUE_RED(FieldParameterInt* record) { readEntry(Channel::Red, record); }
-    void get_FG_LUT_VALUE_GREEN(FieldParameterInt* record) { readEntry(Channel::Green, record); }
-    void get_FG_LUT_VALUE_BLUE(FieldParameterInt* record) { readEntry(Channel::Blue, record); }
+    void get_FG_LUT_IN_BITS(std::uint32_t* out) { *checkedOut(out) = Applet::kLut.inBits; }
+    void get_FG_LUT_OUT_BITS(std::uint32_t* out) { *checkedOut(out) = Applet::kLut.outBits; }
 
     // ---- computations ----
 
-    // With the processor selected, three equal tables from offset, gain, gamma and invert.
+    // With the processor selected, equal tables from offset, gain, gamma and invert.
     void computeProcessingLut() {
         Applet& a = self();
         if (a.sdkShadow.FG_LUT_TYPE != lookup_tables::kProcessing) {
             return;
         }
-        for (Channel channel : lookup_tables::kChannels) {
-            Applet::buildGammaLut(table(channel).data(), lookup_tables::kBits, lookup_tables::kBits,
+        for (Channel channel : Channels::kChannels) {
+            Applet::buildGammaLut(table(channel).data(), Applet::kLut.inBits, Applet::kLut.outBits,
                                   a.sdkShadow.FG_PROCESSING_GAIN, a.sdkShadow.FG_PROCESSING_GAMMA,
                                   a.sdkShadow.FG_PROCESSING_OFFSET, a.sdkShadow.FG_PROCESSING_INVERT);
         }
         writeAllTables();
     }
 
-    // With the file type selected, the start of each table from the file; a file with fewer
-    // entries leaves the rest of each table as it was.
+    // With the file type selected, the start of each table from its section of the file; a file
+    // with fewer entries leaves the rest of each table as it was.
     void loadCustomLut(const char* path) {
         if (self().sdkShadow.FG_LUT_TYPE != lookup_tables::kCustom || path == nullptr || *path == '\0') {
             return;
@@ -177,21 +223,18 @@ public:
             throw lookup_tables::kFileMissing;
         }
         LutFile file;
-        LutTable red;
-        LutTable green;
-        LutTable blue;
-        green.id = 1;
-        blue.id = 2;
-        // The file fills tables of 12-bit entries.
-        const LutLimits limits{lookup_tables::kEntries, 0, lookup_tables::kLargestEntry};
-        if (file.readRgbLut(path, red, green, blue, limits) != 0) {
-            throw lookup_tables::kFileFailed;
+        LutTable read[kChannelCount];
+        const LutLimits limits{kEntries, 0, static_cast<std::int32_t>(kLargestEntry)};
+        for (std::size_t c = 0; c < kChannelCount; ++c) {
+            const auto section = lookup_tables::fileSectionOf(Channels::kChannels[c]).name;
+            if (file.readLutSection(path, read[c], section, limits) != 0) {
+                throw lookup_tables::kFileFailed;
+            }
         }
-        const LutTable* read[] = {&red, &green, &blue};
-        for (std::size_t c = 0; c < std::size(lookup_tables::kChannels); ++c) {
-            auto& target = table(lookup_tables::kChannels[c]);
-            const std::size_t count = std::min<std::size_t>(read[c]->values.size(), target.size());
-            std::copy_n(read[c]->values.begin(), count, target.begin());
+        for (std::size_t c = 0; c < kChannelCount; ++c) {
+            auto& target = table(Channels::kChannels[c]);
+            const std::size_t count = std::min<std::size_t>(read[c].values.size(), target.size());
+            std::copy_n(read[c].values.begin(), count, target.begin());
         }
         writeAllTables();
     }
@@ -201,67 +244,19 @@ public:
             return;
         }
         LutFile file;
-        LutTable tables[3];
-        for (std::size_t c = 0; c < std::size(lookup_tables::kChannels); ++c) {
-            const auto& source = table(lookup_tables::kChannels[c]);
+        LutTable tables[kChannelCount];
+        for (std::size_t c = 0; c < kChannelCount; ++c) {
+            const auto& source = table(Channels::kChannels[c]);
             tables[c].values.assign(source.begin(), source.end());
-            tables[c].id = static_cast<std::int32_t>(c);
+            tables[c].id = lookup_tables::fileSectionOf(Channels::kChannels[c]).id;
         }
-        if (file.writeRgbLut(path, tables[0], tables[1], tables[2]) != 0) {
+        if (Channels::save(file, path, tables) != 0) {
             throw lookup_tables::kFileFailed;
         }
     }
 
-private:
-    Applet& self() { return static_cast<Applet&>(*this); }
-
-    auto& table(Channel channel) {
-        auto& s = self().sdkShadow;
-        switch (channel) {
-        case Channel::Red:
-            return s.FG_LUT_VALUE_RED;
-        case Channel::Green:
-            return s.FG_LUT_VALUE_GREEN;
-        default:
-            return s.FG_LUT_VALUE_BLUE;
-        }
-    }
-
-    void writeDesignTable(Channel channel, const void* record, std::int32_t type) {
-        Applet& a = self();
-        switch (channel) {
-        case Channel::Red:
-            a.setHx_Device1_Process0_LookupTable_R_LUTcontent(record, 0, type, true);
-            break;
-        case Channel::Green:
-            a.setHx_Device1_Process0_LookupTable_G_LUTcontent(record, 0, type, true);
-            break;
-        case Channel::Blue:
-            a.setHx_Device1_Process0_LookupTable_B_LUTcontent(record, 0, type, true);
-            break;
-        }
-    }
-
-    // Red, green, blue, each from its own table.
-    void writeAllTables() {
-        for (Channel channel : lookup_tables::kChannels) {
-            FieldParameterAccess record{2, 0, lookup_tables::kEntries, 0, table(channel).data()};
-            writeDesignTable(channel, &record, kFieldAccess);
-        }
-    }
-
-    // A path no longer than the buffers that read it back; the old path returns when the load or
-    // save fails.
-    template <class Use> void setPath(std::string& stored, const char* path, bool throwOnError, Use&& use) {
-        if (path == nullptr || std::strlen(path) > Applet::kMaxTextLength) {
-            if (throwOnError) {
-                throw kalt::framework::codes::kValueNotAllowed;
-            }
-            return;
-        }
-        kalt::framework::runSetter(
-            stored, std::string(path), throwOnError, [] {}, use);
-    }
+protected:
+    // ---- single-entry and range access of one channel; reads answer the applet's copy ----
 
     void writeRange(Channel channel, const FieldParameterAccess* record, bool throwOnError) {
         try {
@@ -275,9 +270,11 @@ private:
         auto& entries = table(channel);
         const auto first = entries.begin() + record->startIndex;
         const std::vector<std::int32_t> kept(first, first + record->count);
-        kalt::framework::storeFieldValues(entries.data(), entries.size(), record);
+        if (record->count > 0) { // an empty block may come without values
+            kalt::framework::storeFieldValues(entries.data(), entries.size(), record);
+        }
         try {
-            writeDesignTable(channel, record, kFieldAccess);
+            Channels::writeDesign(self(), channel, record, kFieldAccess);
         } catch (std::int32_t) {
             std::copy(kept.begin(), kept.end(), first);
             if (throwOnError) {
@@ -286,33 +283,10 @@ private:
         }
     }
 
-    static void checkRangeWrite(const FieldParameterAccess* record) {
-        using lookup_tables::kEntries;
-        if (record == nullptr || record->startIndex >= kEntries || record->count > kEntries ||
-            record->startIndex > kEntries - record->count) {
-            throw kalt::framework::codes::kValueNotAllowed;
-        }
-        if (record->elementType != 1 && record->elementType != 2 && record->elementType != kEntryAccess) {
-            throw kalt::framework::codes::kUnknown;
-        }
-        if (record->count > 0 && record->values == nullptr) {
-            throw kalt::framework::codes::kValueNotAllowed;
-        }
-        const auto* values = static_cast<const unsigned char*>(record->values);
-        for (std::uint32_t i = 0; i < record->count; ++i) {
-            std::uint32_t value = 0;
-            std::memcpy(&value, values + std::size_t{i} * 4, 4);
-            if (value > static_cast<std::uint32_t>(lookup_tables::kLargestEntry)) {
-                throw kalt::framework::codes::kValueNotAllowed;
-            }
-        }
-    }
-
     void writeEntry(Channel channel, const FieldParameterInt* record, bool throwOnError) {
-        if (record == nullptr || record->index >= lookup_tables::kEntries ||
-            record->value > static_cast<std::uint32_t>(lookup_tables::kLargestEntry)) {
+        if (record == nullptr || record->index >= kEntries || record->value > kLargestEntry) {
             if (throwOnError) {
-                throw kalt::framework::codes::kValueNotAllowed;
+                throw codes::kValueNotAllowed;
             }
             return;
         }
@@ -320,7 +294,7 @@ private:
         const std::int32_t kept = entries[record->index];
         kalt::framework::storeFieldValue(entries.data(), entries.size(), record);
         try {
-            writeDesignTable(channel, record, kEntryAccess);
+            Channels::writeDesign(self(), channel, record, kEntryAccess);
         } catch (std::int32_t) {
             entries[record->index] = kept;
             if (throwOnError) {
@@ -329,28 +303,141 @@ private:
         }
     }
 
-    // Reads answer the applet's copy, not the design.
     void readRange(Channel channel, FieldParameterAccess* record) {
-        using lookup_tables::kEntries;
-        kalt::framework::checkedOut(record);
-        if (record->startIndex >= kEntries || record->count > kEntries ||
-            record->startIndex > kEntries - record->count) {
-            throw kalt::framework::codes::kUnknown;
+        checkedOut(record);
+        if (!fitsTable(*record)) {
+            throw codes::kUnknown;
         }
+        requireValues(*record);
         const auto& entries = table(channel);
-        kalt::framework::loadFieldValues(entries.data(), entries.size(), record);
+        if (record->count > 0) {
+            kalt::framework::loadFieldValues(entries.data(), entries.size(), record);
+        }
     }
+
     void readEntry(Channel channel, FieldParameterInt* record) {
-        kalt::framework::checkedOut(record);
-        if (record->index >= lookup_tables::kEntries) {
-            throw kalt::framework::codes::kUnknown;
+        checkedOut(record);
+        if (record->index >= kEntries) {
+            throw codes::kUnknown;
         }
         const auto& entries = table(channel);
         kalt::framework::loadFieldValue(entries.data(), entries.size(), record);
     }
 
+private:
     static constexpr std::int32_t kFieldAccess = 0x1000;
     static constexpr std::int32_t kEntryAccess = 0x1002;
+    static constexpr std::uint32_t kEntries = Applet::kLut.entries();
+    static constexpr std::uint32_t kLargestEntry = Applet::kLut.largestEntry();
+    static constexpr std::size_t kChannelCount = std::size(Channels::kChannels);
+
+    Applet& self() { return static_cast<Applet&>(*this); }
+
+    // The applet's copy of a channel, as large as the shape says.
+    auto& table(Channel channel) {
+        auto& entries = Channels::table(self(), channel);
+        static_assert(std::tuple_size_v<std::remove_cvref_t<decltype(entries)>> == kEntries,
+                      "a stored lookup table holds 2^inBits entries");
+        return entries;
+    }
+
+    // Each channel from its own table.
+    void writeAllTables() {
+        for (Channel channel : Channels::kChannels) {
+            FieldParameterAccess record{2, 0, kEntries, 0, table(channel).data()};
+            Channels::writeDesign(self(), channel, &record, kFieldAccess);
+        }
+    }
+
+    // A path no longer than the buffers that read it back; the old path returns when the load or
+    // save fails.
+    template <class Use> void setPath(std::string& stored, const char* path, bool throwOnError, Use&& use) {
+        if (path == nullptr || std::strlen(path) > Applet::kMaxTextLength) {
+            if (throwOnError) {
+                throw codes::kValueNotAllowed;
+            }
+            return;
+        }
+        runSetter(
+            stored, std::string(path), throwOnError, [] {}, use);
+    }
+
+    static bool fitsTable(const FieldParameterAccess& record) {
+        return record.startIndex < kEntries && record.count <= kEntries &&
+               record.startIndex <= kEntries - record.count;
+    }
+    // Elements to copy need somewhere to be: a NULL value pointer is the interface's -2070.
+    static void requireValues(const FieldParameterAccess& record) {
+        if (record.count > 0 && record.values == nullptr) {
+            throw codes::kUnknown;
+        }
+    }
+
+    static void checkRangeWrite(const FieldParameterAccess* record) {
+        if (record == nullptr || !fitsTable(*record)) {
+            throw codes::kValueNotAllowed;
+        }
+        if (record->elementType != 1 && record->elementType != 2 && record->elementType != kEntryAccess) {
+            throw codes::kUnknown;
+        }
+        requireValues(*record);
+        const auto* values = static_cast<const unsigned char*>(record->values);
+        for (std::uint32_t i = 0; i < record->count; ++i) {
+            std::uint32_t value = 0;
+            std::memcpy(&value, values + std::size_t{i} * 4, 4);
+            if (value > kLargestEntry) {
+                throw codes::kValueNotAllowed;
+            }
+        }
+    }
+};
+
+// Red, green and blue, one family of handlers each.
+template <class Applet> class RgbLookupTables : public LookupTables<Applet, lookup_tables::RgbChannels> {
+    using Channel = lookup_tables::Channel;
+
+public:
+    void setField_FG_LUT_VALUE_RED(const FieldParameterAccess* record, bool throwOnError) {
+        this->writeRange(Channel::Red, record, throwOnError);
+    }
+    void setField_FG_LUT_VALUE_GREEN(const FieldParameterAccess* record, bool throwOnError) {
+        this->writeRange(Channel::Green, record, throwOnError);
+    }
+    void setField_FG_LUT_VALUE_BLUE(const FieldParameterAccess* record, bool throwOnError) {
+        this->writeRange(Channel::Blue, record, throwOnError);
+    }
+    void set_FG_LUT_VALUE_RED(const FieldParameterInt* record, bool throwOnError) {
+        this->writeEntry(Channel::Red, record, throwOnError);
+    }
+    void set_FG_LUT_VALUE_GREEN(const FieldParameterInt* record, bool throwOnError) {
+        this->writeEntry(Channel::Green, record, throwOnError);
+    }
+    void set_FG_LUT_VALUE_BLUE(const FieldParameterInt* record, bool throwOnError) {
+        this->writeEntry(Channel::Blue, record, throwOnError);
+    }
+    void getField_FG_LUT_VALUE_RED(FieldParameterAccess* record) { this->readRange(Channel::Red, record); }
+    void getField_FG_LUT_VALUE_GREEN(FieldParameterAccess* record) {
+        this->readRange(Channel::Green, record);
+    }
+    void getField_FG_LUT_VALUE_BLUE(FieldParameterAccess* record) { this->readRange(Channel::Blue, record); }
+    void get_FG_LUT_VALUE_RED(FieldParameterInt* record) { this->readEntry(Channel::Red, record); }
+    void get_FG_LUT_VALUE_GREEN(FieldParameterInt* record) { this->readEntry(Channel::Green, record); }
+    void get_FG_LUT_VALUE_BLUE(FieldParameterInt* record) { this->readEntry(Channel::Blue, record); }
+};
+
+// The one grey table.
+template <class Applet> class GreyLookupTable : public LookupTables<Applet, lookup_tables::GreyChannel> {
+    using Channel = lookup_tables::Channel;
+
+public:
+    void setField_FG_LUT_VALUE(const FieldParameterAccess* record, bool throwOnError) {
+        this->writeRange(Channel::Gray, record, throwOnError);
+    }
+    void set_FG_LUT_VALUE(const FieldParameterInt* record, bool throwOnError) {
+        this->writeEntry(Channel::Gray, record, throwOnError);
+    }
+    void getField_FG_LUT_VALUE(FieldParameterAccess* record) { this->readRange(Channel::Gray, record); }
+    void get_FG_LUT_VALUE(FieldParameterInt* record) { this->readEntry(Channel::Gray, record); }
 };
 
 } // namespace kalt::applets

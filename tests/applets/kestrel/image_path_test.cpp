@@ -1076,4 +1076,43 @@ TEST_F(KestrelImagePath, WhiteBalanceGainsStayBelowFour) {
     }
 }
 
+// ---- lookup-table block records without values ----
+
+// A block record that announces entries but carries no values is the interface's NULL value
+// pointer, for writes and reads alike: -2070 after the checks of the record's place and element
+// type, nothing stored and nothing sent to the design. An empty block needs no values.
+TEST_F(KestrelImagePath, BlockRecordsWithoutValuesAreRefusedAsNullPointers) {
+    struct Case {
+        const char* name;
+        std::uint32_t elementType, start, count;
+        std::int32_t setExpected, getExpected;
+    };
+    const Case cases[] = {
+        {"one entry", 2, 0, 1, kUnknown, kUnknown},
+        {"signed entries at the end", 1, 4000, 96, kUnknown, kUnknown},
+        {"whole table of entry records", kEntryAccess, 0, 4096, kUnknown, kUnknown},
+        {"outside the table first", 2, 4096, 1, kValueNotAllowed, kUnknown},
+        {"empty block", 2, 10, 0, 0, 0},
+    };
+    const std::int32_t channels[] = {LUT_VALUE_RED, LUT_VALUE_GREEN, LUT_VALUE_BLUE};
+    const auto before = designTables();
+    for (std::size_t c = 0; c < std::size(channels); ++c) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(kLutNames[c]) + ", " + k.name);
+            FieldParameterAccessRecord record{k.elementType, k.start, k.count, 0, nullptr};
+            ksim_journalClear();
+            EXPECT_EQ(ex().Fg_setParameterWithType(instance->slot(), channels[c], &record, 0, kFieldAccess),
+                      k.setExpected);
+            EXPECT_EQ(writesOf(kLutNames[c]), k.setExpected == 0 ? 1 : 0);
+            EXPECT_EQ(ex().Fg_getParameterWithType(instance->slot(), channels[c], &record, 0, kFieldAccess),
+                      k.getExpected);
+        }
+        std::vector<std::uint32_t> copy(4096);
+        FieldParameterAccessRecord read{2, 0, 4096, 0, copy.data()};
+        ASSERT_EQ(ex().Fg_getParameterWithType(instance->slot(), channels[c], &read, 0, kFieldAccess), 0);
+        EXPECT_EQ(copy, before[c]);
+    }
+    EXPECT_EQ(designTables(), before);
+}
+
 } // namespace

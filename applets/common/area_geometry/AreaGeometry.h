@@ -1,0 +1,240 @@
+// The camera's pixel stream on an area-scan applet: Camera Link format, tap geometry, sensor size,
+// vantage point and the frame buffer's capacity and fill level, with the limits that follow them.
+//
+// Every change of geometry, sensor or vantage point runs the applet's tap-geometry sorter again
+// (configureTapGeometrySorter: TapGeometry.h or the applet's own); sensor and vantage-point
+// changes then re-apply whatever depends on the window's position (applyWindowPhase). Seen from
+// the bottom the sensor must fit the frame buffer, whose capacity along one axis follows from the
+// sensor's size along the other. The applet supplies what differs in Applet::kAreaGeometry
+// (AreaGeometryRules): the smallest sensor width and how its frame buffer is counted.
+#pragma once
+
+#include "SharedHandlers.h"
+#include "roi/RegionOfInterest.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace kalt::applets {
+
+// How many lines of a given length a frame buffer holds, from its RAM address and data widths.
+struct FrameBufferRule {
+    std::uint32_t bankFactor; // the banks the capacity counts
+    std::uint32_t widthStep;  // a sensor-width bound is rounded down to a multiple of this
+    bool narrowLineSpan;      // the line span (lineCount + dataWidth - 1) is taken in 32 bits
+
+    // Lines of lineCount pixels of bitsPerPixel: (dataWidth x 2^(addressWidth - 1) x bankFactor
+    // bits / bitsPerPixel) / line span, in 64 bits. A geometry that would divide by zero holds
+    // nothing.
+    constexpr std::uint32_t capacity(std::uint32_t addressWidth, std::uint32_t dataWidth,
+                                     std::uint32_t lineCount, std::uint32_t bitsPerPixel) const {
+        const std::uint64_t width = dataWidth;
+        const std::uint64_t bits = width * ((std::uint64_t{1} << (addressWidth % 64)) >> 1) * bankFactor;
+        std::uint64_t lineSpan = std::uint64_t{lineCount} + width - 1;
+        if (narrowLineSpan) {
+            lineSpan = static_cast<std::uint32_t>(lineSpan);
+        }
+        if (bitsPerPixel == 0 || lineSpan == 0) {
+            return 0;
+        }
+        return static_cast<std::uint32_t>((bits / bitsPerPixel) / lineSpan);
+    }
+    constexpr std::uint32_t widthBound(std::uint32_t capacity) const {
+        return capacity - capacity % widthStep;
+    }
+};
+
+struct AreaGeometryRules {
+    std::uint32_t minSensorWidth;
+    FrameBufferRule frameBuffer;
+};
+
+namespace area_geometry {
+
+// Camera Link formats and the design's base mode of each.
+struct CameraLinkFormat {
+    std::int32_t format;
+    std::uint32_t baseMode;
+};
+inline constexpr CameraLinkFormat kCameraLinkFormats[] = {
+    {8, 0}, {10, 1}, {12, 2}, {14, 3}, {16, 4}, {108, 5}, {110, 6}, {112, 7}, {120, 8},
+};
+
+} // namespace area_geometry
+
+template <class Applet> class AreaGeometry {
+    using Axis = roi::Axis;
+
+public:
+    // ---- Camera Link format and tap geometry ----
+
+    // The bits per pixel bound the sensor; the sorter does not depend on them.
+    void set_FG_CAMERA_LINK_CAMTYPE(std::int32_t value, bool throwOnError) {
+        Applet& a = self();
+        std::uint32_t baseMode = 0;
+        const bool done = runSetter(
+            a.sdkShadow.FG_CAMERA_LINK_CAMTYPE, value, throwOnError,
+            [&] {
+                requireAllowed(Applet::Allowed::FG_CAMERA_LINK_CAMTYPE, value);
+                const auto* row = std::find_if(std::begin(area_geometry::kCameraLinkFormats),
+                                               std::end(area_geometry::kCameraLinkFormats),
+                                               [&](const auto& format) { return format.format == value; });
+                if (row == std::end(area_geometry::kCameraLinkFormats)) {
+                    throw kRefused;
+                }
+                baseMode = row->baseMode;
+            },
+            [&] { a.setHx_Device1_Process0_Camera_BaseMode(&baseMode, 0, 2, true); });
+        if (done) {
+            a.updateLimits_FG_SENSORWIDTH();
+            a.updateLimits_FG_SENSORHEIGHT();
+        }
+    }
+
+    void set_FG_TAPGEOMETRY(std::uint32_t value, bool throwOnError) {
+        Applet& a = self();
+        runSetter(
+            a.sdkShadow.FG_TAPGEOMETRY, value, throwOnError,
+            [&] { requireAllowed(Applet::Allowed::FG_TAPGEOMETRY, static_cast<std::int32_t>(value)); },
+            [&] { roi::configureStoredSorter(a); });
+    }
+
+    // ---- sensor size and vantage point ----
+
+    void set_FG_SENSORWIDTH(std::uint32_t value, bool throwOnError) {
+        setSensorSize(Axis::X, value, throwOnError);
+    }
+    void set_FG_SENSORHEIGHT(std::uint32_t value, bool throwOnError) {
+        setSensorSize(Axis::Y, value, throwOnError);
+    }
+    void get_FG_SENSORWIDTH(std::uint32_t* out) { *checkedOut(out) = self().sdkShadow.FG_SENSORWIDTH; }
+    void get_FG_SENSORHEIGHT(std::uint32_t* out) { *checkedOut(out) = self().sdkShadow.FG_SENSORHEIGHT; }
+
+    void set_FG_VANTAGEPOINT(std::int32_t value, bool throwOnError) {
+        Applet& a = self();
+        const bool done = runSetter(
+            a.sdkShadow.FG_VANTAGEPOINT, value, throwOnError,
+            [&] { requireAllowed(Applet::Allowed::FG_VANTAGEPOINT, value); },
+            [&] {
+                roi::requireWindow(a.sdkShadow, Axis::X);
+                roi::requireWindow(a.sdkShadow, Axis::Y);
+                roi::applyStoredWindow(a);
+            });
+        if (done) {
+            a.updateLimits_FG_SENSORWIDTH();
+            a.updateLimits_FG_SENSORHEIGHT();
+            roi::updateWindowLimits(a);
+        }
+    }
+
+    // ---- frame buffer ----
+
+    // The fullest of the four buffer banks in percent; 100 while the buffer overflows.
+    void get_FG_FILLLEVEL(std::uint32_t* out) {
+        Applet& a = self();
+        checkedOut(out);
+        std::uint32_t overflow = 0;
+        a.getHx_Device1_Process0_Overflow_OverflowOccurred(&overflow, 0, 2, true);
+        if (overflow == 1) {
+            *out = 100;
+            return;
+        }
+        a.getHx_Device1_Process0_Buffer_0_DRAM_A_0_FillLevel(out, 0, 2, true);
+        std::uint32_t level = 0;
+        a.getHx_Device1_Process0_Buffer_0_DRAM_A_0_DRAM_A_1_FillLevel(&level, 0, 2, true);
+        *out = std::max(*out, level);
+        a.getHx_Device1_Process0_Buffer_0_DRAM_A_0_DRAM_A_2_FillLevel(&level, 0, 2, true);
+        *out = std::max(*out, level);
+        a.getHx_Device1_Process0_Buffer_0_DRAM_A_0_DRAM_A_3_FillLevel(&level, 0, 2, true);
+        *out = std::max(*out, level);
+    }
+
+    // How many lines of lineCount pixels of bitsPerPixel the frame buffer holds, by the applet's
+    // rule, from the RAM widths the design reports.
+    void computeBufferLineCapacity(std::uint32_t lineCount, std::uint32_t bitsPerPixel,
+                                   std::uint32_t* capacity) {
+        Applet& a = self();
+        std::uint32_t addressWidth = 0;
+        std::uint32_t dataWidth = 0;
+        a.getHx_Device1_Process0_Buffer_0_DRAM_A_0_DRAM_A_0_RamAddressWidth(&addressWidth, 0, 2, true);
+        a.getHx_Device1_Process0_Buffer_0_DRAM_A_0_DRAM_A_0_RamDataWidth(&dataWidth, 0, 2, true);
+        *capacity =
+            Applet::kAreaGeometry.frameBuffer.capacity(addressWidth, dataWidth, lineCount, bitsPerPixel);
+    }
+
+    // ---- limit updaters: a limit that cannot be computed keeps its old value ----
+
+    void updateLimits_FG_SENSORWIDTH() { updateSensorMax(Axis::X); }
+    void updateLimits_FG_SENSORHEIGHT() { updateSensorMax(Axis::Y); }
+
+private:
+    static constexpr std::int32_t kRefused = codes::kValueNotAllowed;
+
+    Applet& self() { return static_cast<Applet&>(*this); }
+
+    // Bits per pixel of the stored Camera Link format (-2031 for a code that is none).
+    std::uint32_t bitsPerPixel() {
+        std::uint32_t bits = 0;
+        bool threeComponents = false;
+        Applet::cameraFormatBitDepth(self().sdkShadow.FG_CAMERA_LINK_CAMTYPE, bits, threeComponents);
+        return threeComponents ? bits * 3 : bits;
+    }
+
+    // The frame buffer's capacity along an axis for the sensor's size along the other.
+    std::uint32_t bufferCapacity(Axis axis) {
+        const auto& s = self().sdkShadow;
+        std::uint32_t capacity = 0;
+        computeBufferLineCapacity(axis == Axis::X ? s.FG_SENSORHEIGHT : s.FG_SENSORWIDTH, bitsPerPixel(),
+                                  &capacity);
+        return axis == Axis::X ? Applet::kAreaGeometry.frameBuffer.widthBound(capacity) : capacity;
+    }
+
+    // Width and height alike: at least the smallest size, at most the frame buffer's longest line or
+    // most lines, and from the bottom no more than the buffer holds; the window must still fit.
+    void setSensorSize(Axis axis, std::uint32_t value, bool throwOnError) {
+        Applet& a = self();
+        auto& s = a.sdkShadow;
+        const bool x = axis == Axis::X;
+        const bool done = runSetter(
+            x ? s.FG_SENSORWIDTH : s.FG_SENSORHEIGHT, value, throwOnError,
+            [&] {
+                if (value < (x ? Applet::kAreaGeometry.minSensorWidth : 1u)) {
+                    throw kRefused;
+                }
+                std::uint32_t limit = roi::longest(axis);
+                if (roi::isBottom(s.FG_VANTAGEPOINT)) {
+                    limit = std::min(limit, bufferCapacity(axis));
+                }
+                if (value > limit) {
+                    throw kRefused;
+                }
+            },
+            [&] {
+                roi::requireWindow(s, axis);
+                roi::applyStoredWindow(a);
+            });
+        if (done) {
+            if (x) {
+                a.updateLimits_FG_SENSORHEIGHT();
+            } else {
+                a.updateLimits_FG_SENSORWIDTH();
+            }
+            roi::updateWindowLimits(a);
+        }
+    }
+
+    // The capacity is computed from the bottom and the top alike, so a format without a bit depth
+    // keeps the old maximum either way.
+    void updateSensorMax(Axis axis) {
+        try {
+            const std::uint32_t capacity = bufferCapacity(axis);
+            const std::uint32_t longest = roi::longest(axis);
+            setNodeMax(self(), axis == Axis::X ? sdk::FG_SENSORWIDTH : sdk::FG_SENSORHEIGHT,
+                       roi::isBottom(self().sdkShadow.FG_VANTAGEPOINT) ? std::min(capacity, longest)
+                                                                       : longest);
+        } catch (...) {
+        }
+    }
+};
+
+} // namespace kalt::applets
