@@ -80,7 +80,10 @@ bool storeFieldValues(std::int32_t table[], std::size_t tableSize, const FieldPa
     }
     std::int32_t* target = table + record->startIndex;
     if (is32BitElement(record->elementType)) {
-        std::memcpy(target, record->values, std::size_t{record->count} * 4);
+        // An empty record may come without values; memcpy must not see that NULL.
+        if (record->count > 0) {
+            std::memcpy(target, record->values, std::size_t{record->count} * 4);
+        }
     } else if (is64BitElement(record->elementType)) {
         const auto* source = static_cast<const unsigned char*>(record->values);
         for (std::uint32_t i = 0; i < record->count; ++i) {
@@ -101,7 +104,9 @@ bool loadFieldValues(const std::int32_t table[], std::size_t tableSize, FieldPar
     }
     const std::int32_t* source = table + record->startIndex;
     if (is32BitElement(record->elementType)) {
-        std::memcpy(record->values, source, std::size_t{record->count} * 4);
+        if (record->count > 0) {
+            std::memcpy(record->values, source, std::size_t{record->count} * 4);
+        }
     } else if (is64BitElement(record->elementType)) {
         auto* target = static_cast<unsigned char*>(record->values);
         for (std::uint32_t i = 0; i < record->count; ++i) {

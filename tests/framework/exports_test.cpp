@@ -477,6 +477,11 @@ TEST_F(Exports, LookupTableRecordsCopyIntoAndOutOfTheTable) {
     FieldAccess pastTheEnd{2, 14, 3, 0, values};
     EXPECT_EQ(lib.Fg_setParameterWithType(&slot, FG_LUT_VALUE_GRAY, &pastTheEnd, 0, 0x1000),
               kValueNotAllowed);
+
+    // An empty record needs no values: nothing is copied either way (UBSan watches the copy).
+    FieldAccess empty{2, 4, 0, 0, nullptr};
+    EXPECT_EQ(lib.Fg_setParameterWithType(&slot, FG_LUT_VALUE_GRAY, &empty, 0, 0x1000), 0);
+    EXPECT_EQ(lib.Fg_getParameterWithType(&slot, FG_LUT_VALUE_GRAY, &empty, 0, 0x1000), 0);
 }
 
 // ---- lock ----
