@@ -1,0 +1,332 @@
+// The allowed values of every enumerated SDK parameter of Plover: one table per parameter, named
+// after it (plover::Allowed::FG_LINETRIGGERMODE); shared handlers reach them as Applet::Allowed.
+// The setter accepts exactly these values, the parameter-information tree lists them in this
+// order, and Info answers their constants. Several parameters share one table where they offer
+// the same choice.
+#pragma once
+
+#include "wrapper/EnumValueEntry.h"
+
+#include <array>
+#include <cstddef>
+
+namespace plover {
+
+using kalt::framework::EnumValueEntry;
+using kalt::framework::EnumValueTable;
+
+namespace detail {
+
+// The transfer signals (line and frame start and end, 2100 to 2103) exist inside the grabber only:
+// analyzers and events can watch them, outputs cannot carry them. A count other than N does not
+// compile.
+template <std::size_t N>
+constexpr std::array<EnumValueEntry, N> withoutTransferSignals(EnumValueTable sources) {
+    std::array<EnumValueEntry, N> rows{};
+    std::size_t count = 0;
+    for (const EnumValueEntry& entry : sources) {
+        if (entry.value < 2100 || entry.value > 2103) {
+            rows.at(count++) = entry;
+        }
+    }
+    return count == N ? rows : throw "the output table has another size";
+}
+
+} // namespace detail
+
+struct Allowed {
+    static constexpr EnumValueTable kApply = kalt::framework::allowed::kApply;
+    static constexpr EnumValueTable kOnOff = kalt::framework::allowed::kOnOff;
+    static constexpr EnumValueTable kYesNo = kalt::framework::allowed::kYesNo;
+
+    // Tables of the parameters every applet handles alike.
+    static constexpr EnumValueTable FG_CAMERASIMULATOR_ENABLE =
+        kalt::framework::allowed::FG_CAMERASIMULATOR_ENABLE;
+    static constexpr EnumValueTable FG_CAMERASIMULATOR_PATTERN =
+        kalt::framework::allowed::FG_CAMERASIMULATOR_PATTERN;
+    static constexpr EnumValueTable FG_CAMERASIMULATOR_ROLL =
+        kalt::framework::allowed::FG_CAMERASIMULATOR_ROLL;
+    static constexpr EnumValueTable FG_CAMERASIMULATOR_TRIGGER_MODE =
+        kalt::framework::allowed::FG_CAMERASIMULATOR_TRIGGER_MODE;
+    static constexpr EnumValueTable FG_DEBUGINENABLE = kalt::framework::allowed::FG_DEBUGINENABLE;
+    static constexpr EnumValueTable FG_DEBUGINSERT = kalt::framework::allowed::FG_DEBUGINSERT;
+    static constexpr EnumValueTable FG_DEBUGOUTENABLE = kalt::framework::allowed::FG_DEBUGOUTENABLE;
+    static constexpr EnumValueTable FG_DEBUGWRITEFLAG = kalt::framework::allowed::FG_DEBUGWRITEFLAG;
+    static constexpr EnumValueTable FG_USEDVAL = kalt::framework::allowed::FG_USEDVAL;
+
+    // ---- tables ----
+
+    static constexpr EnumValueEntry kPoclState[] = {
+        {"Initialize", 0, "FG_INITIALIZE"},
+        {"PoCL Connection Sense", 1, "FG_POCL_CONNECTION_SENSE"},
+        {"PoCL wait for Connection", 6, "FG_POCL_WAIT_FOR_CONNECTION"},
+        {"PoCL Camera and Cable Detected", 2, "FG_POCL_CAMERA_DETECTED"},
+        {"PoCL Camera Clock Detected", 3, "FG_POCL_CAMERA_CLOCK_DETECTED"},
+        {"CL wait for Connection", 7, "FG_CL_WAIT_FOR_CONNECTION"},
+        {"CL Camera Detected", 4, "FG_CL_CAMERA_DETECTED"},
+        {"CL Camera Clock Detected", 5, "FG_CL_CAMERA_CLOCK_DETECTED"},
+        {"PoCL Disabled", 8, "FG_POCL_DISABLED"},
+    };
+
+    // The position of a format in this table is the base mode the design receives for it.
+    static constexpr EnumValueEntry kCameraLinkFormat[] = {
+        {"Single Tap 8bit", 8, "FG_CL_SINGLETAP_8_BIT"},
+        {"Single Tap 10bit", 10, "FG_CL_SINGLETAP_10_BIT"},
+        {"Single Tap 12bit", 12, "FG_CL_SINGLETAP_12_BIT"},
+        {"Single Tap 14bit", 14, "FG_CL_SINGLETAP_14_BIT"},
+        {"Single Tap 16bit", 16, "FG_CL_SINGLETAP_16_BIT"},
+        {"Dual Tap 8bit", 108, "FG_CL_DUALTAP_8_BIT"},
+        {"Dual Tap 10bit", 110, "FG_CL_DUALTAP_10_BIT"},
+        {"Dual Tap 12bit", 112, "FG_CL_DUALTAP_12_BIT"},
+        {"Triple Tap 8bit", 120, "FG_CL_TRIPLETAP_8_BIT"},
+    };
+
+    // A line has zones in X only: the hexadecimal digits of a code spell regions, taps and readout
+    // in X; the Y digits stay 0.
+    static constexpr EnumValueEntry kLineTapGeometry[] = {
+        {"1X", 0x1100000, "FG_GEOMETRY_1X"},     {"1X2", 0x1200000, "FG_GEOMETRY_1X2"},
+        {"1X3", 0x1300000, "FG_GEOMETRY_1X3"},   {"1X4", 0x1400000, "FG_GEOMETRY_1X4"},
+        {"2X", 0x2100000, "FG_GEOMETRY_2X"},     {"2XE", 0x2110000, "FG_GEOMETRY_2XE"},
+        {"2XM", 0x2120000, "FG_GEOMETRY_2XM"},   {"2X2", 0x2200000, "FG_GEOMETRY_2X2"},
+        {"2X2E", 0x2210000, "FG_GEOMETRY_2X2E"}, {"2X2M", 0x2220000, "FG_GEOMETRY_2X2M"},
+        {"3X", 0x3100000, "FG_GEOMETRY_3X"},     {"4X", 0x4100000, "FG_GEOMETRY_4X"},
+    };
+
+    static constexpr EnumValueEntry kLineVantagePoint[] = {{"Top-Left", 0, "FG_VANTAGEPOINT_TOP_LEFT"},
+                                                           {"Top-Right", 1, "FG_VANTAGEPOINT_TOP_RIGHT"}};
+
+    static constexpr EnumValueEntry kGreyFormat[] = {{"Gray 8bit", 3, "FG_GRAY"},
+                                                     {"Gray 16bit", 1, "FG_GRAY16"}};
+
+    static constexpr EnumValueEntry kBitAlignment[] = {{"Left Aligned", 1, "FG_LEFT_ALIGNED"},
+                                                       {"Right Aligned", 0, "FG_RIGHT_ALIGNED"},
+                                                       {"Custom Bit Shift", 2, "FG_CUSTOM_BIT_SHIFT_MODE"}};
+
+    static constexpr EnumValueEntry kCameraSimulatorSelectMode[] = {
+        {"Pixel Frequency", 0, "FG_PIXEL_FREQUENCY"},
+        {"Line Rate", 1, "FG_LINERATE"},
+        {"Frame Rate", 2, "FG_FRAMERATE"}};
+
+    static constexpr EnumValueEntry kLutType[] = {{"Processor", 3, "LUT_TYPE_PROCESSING"},
+                                                  {"User file", 0, "LUT_TYPE_CUSTOM"}};
+
+    // The design holds a full table; the tree still lists both kinds.
+    static constexpr EnumValueEntry kLutImplementation[] = {{"Full LUT", 0, "LUT_IMPLEMENTATION_FULL_LUT"},
+                                                            {"KneeLUT", 1, "LUT_IMPLEMENTATION_KNEELUT"}};
+
+    static constexpr EnumValueEntry kLineTriggerMode[] = {
+        {"Grabber controlled", 1, "GRABBER_CONTROLLED"},
+        {"Async External Trigger", 2, "ASYNC_TRIGGER"},
+        {"Gated, Grabber controlled", 6, "GRABBER_CONTROLLED_GATED"},
+        {"Gated, External Triggered", 5, "ASYNC_GATED"},
+    };
+
+    // The image trigger can also come from software; the line trigger and the shaft encoder take
+    // the twelve inputs only.
+    static constexpr EnumValueEntry kImageTriggerInput[] = {
+        {"GPI Trigger Source 0", 0, "TRGINSRC_GPI_0"},
+        {"GPI Trigger Source 1", 1, "TRGINSRC_GPI_1"},
+        {"GPI Trigger Source 2", 2, "TRGINSRC_GPI_2"},
+        {"GPI Trigger Source 3", 3, "TRGINSRC_GPI_3"},
+        {"GPI Trigger Source 4 (not available on Quillon)", 4, "TRGINSRC_GPI_4"},
+        {"GPI Trigger Source 5 (not available on Quillon)", 5, "TRGINSRC_GPI_5"},
+        {"GPI Trigger Source 6 (not available on Quillon)", 6, "TRGINSRC_GPI_6"},
+        {"GPI Trigger Source 7 (not available on Quillon)", 7, "TRGINSRC_GPI_7"},
+        {"Front GPI Trigger Source 0", 16, "TRGINSRC_FRONT_GPI_0"},
+        {"Front GPI Trigger Source 1", 17, "TRGINSRC_FRONT_GPI_1"},
+        {"Front GPI Trigger Source 2", 18, "TRGINSRC_FRONT_GPI_2"},
+        {"Front GPI Trigger Source 3", 19, "TRGINSRC_FRONT_GPI_3"},
+        {"Software Trigger", -1, "TRGINSOFTWARE"},
+    };
+    static constexpr EnumValueTable kTriggerInput = EnumValueTable(kImageTriggerInput).first(12);
+
+    // Trigger inputs reach the design unchanged: 1 is low active.
+    static constexpr EnumValueEntry kInputPolarity[] = {{"Low Active", 1, "HIGH_ON_ZERO_LOW"},
+                                                        {"High Active", 0, "HIGH_ON_ZERO_HIGH"}};
+
+    static constexpr EnumValueEntry kShaftEncoderFilter[] = {
+        {"Filter x1", 1, "FILTER_X1"}, {"Filter x2", 2, "FILTER_X2"}, {"Filter x4", 3, "FILTER_X4"}};
+
+    static constexpr EnumValueEntry kLeadingSignal[] = {{"Source A", 0, "SOURCE_A"},
+                                                        {"Source B", 1, "SOURCE_B"}};
+
+    // Outputs and routed signals: 0 is low active, the design's invert flag the opposite.
+    static constexpr EnumValueEntry kPolarity[] = {{"Low Active", 0, "FG_LOW"},
+                                                   {"High Active", 1, "FG_HIGH"}};
+
+    static constexpr EnumValueEntry kImageTriggerMode[] = {
+        {"Free Run", 0, "FREE_RUN"},
+        {"Async External Trigger", 2, "ASYNC_TRIGGER"},
+        {"Async Multi Buffer External Trigger", 8, "ASYNC_TRIGGER_MULTIFRAME"},
+        {"Gated, External Triggered", 5, "ASYNC_GATED"},
+        {"Gated Multi Buffer, External Triggered", 6, "ASYNC_GATED_MULTIFRAME"},
+        {"Camera FVAL Multiframe", 9, "CAMERA_FVAL_MULTIFRAME"},
+    };
+
+    static constexpr EnumValueEntry kBusy[] = {{"Busy Flag is set", 1, "IS_BUSY"},
+                                               {"Busy Flag is not set", 0, "IS_NOT_BUSY"}};
+
+    // Every signal a routed target can select. GPI n is 1001 + 10n, front GPI n 1081 + 10n.
+    static constexpr EnumValueEntry kEventSignalSource[] = {
+        {"Gnd", 4, "GND"},
+        {"Vcc", 5, "VCC"},
+        {"Cam0 Exsync", 2000, "FG_SIGNAL_CAM0_EXSYNC"},
+        {"Cam0 Exsync2", 2001, "FG_SIGNAL_CAM0_EXSYNC2"},
+        {"Cam0 Flash", 2002, "FG_SIGNAL_CAM0_FLASH"},
+        {"Cam0 LVAL", 2007, "FG_SIGNAL_CAM0_LVAL"},
+        {"Cam0 FVAL", 2008, "FG_SIGNAL_CAM0_FVAL"},
+        {"Cam0 Line Transfer Start", 2100, "FG_SIGNAL_CAM0_LINE_START"},
+        {"Cam0 Line Transfer End", 2101, "FG_SIGNAL_CAM0_LINE_END"},
+        {"Cam0 Frame Transfer Start", 2102, "FG_SIGNAL_CAM0_FRAME_START"},
+        {"Cam0 Frame Transfer End", 2103, "FG_SIGNAL_CAM0_FRAME_END"},
+        {"GPI 0", 1001, "FG_SIGNAL_GPI_0"},
+        {"GPI 1", 1011, "FG_SIGNAL_GPI_1"},
+        {"GPI 2", 1021, "FG_SIGNAL_GPI_2"},
+        {"GPI 3", 1031, "FG_SIGNAL_GPI_3"},
+        {"GPI 4", 1041, "FG_SIGNAL_GPI_4"},
+        {"GPI 5", 1051, "FG_SIGNAL_GPI_5"},
+        {"GPI 6", 1061, "FG_SIGNAL_GPI_6"},
+        {"GPI 7", 1071, "FG_SIGNAL_GPI_7"},
+        {"Front GPI 0", 1081, "FG_SIGNAL_FRONT_GPI_0"},
+        {"Front GPI 1", 1091, "FG_SIGNAL_FRONT_GPI_1"},
+        {"Front GPI 2", 1101, "FG_SIGNAL_FRONT_GPI_2"},
+        {"Front GPI 3", 1111, "FG_SIGNAL_FRONT_GPI_3"},
+    };
+    static constexpr std::array<EnumValueEntry, 19> kOutputSignalSource =
+        detail::withoutTransferSignals<19>(kEventSignalSource);
+
+    // The codes older applications use for a camera-control line: source and polarity in one
+    // value. "Prescaler" stands for ExSync2 and "Flash" for the flash signal.
+    static constexpr EnumValueEntry kLegacyCcSource[] = {
+        {"Exsync", 0, "CC_EXSYNC"},
+        {"!Exsync", 6, "CC_NOT_EXSYNC"},
+        {"Prescaler", 1, "CC_PRESCALER"},
+        {"!Prescaler", 7, "CC_NOT_PRESCALER"},
+        {"Flash", 2, "CC_STROBEPULSE"},
+        {"!Flash", 8, "CC_NOT_STROBEPULSE"},
+        {"Gnd", 4, "CC_GND"},
+        {"Vcc", 5, "CC_VCC"},
+        {"Input 0", 1001, "CC_GPI_0"},
+        {"Not Input 0", 1000, "CC_NOT_GPI_0"},
+        {"Input 1", 1011, "CC_GPI_1"},
+        {"Not Input 1", 1010, "CC_NOT_GPI_1"},
+        {"Input 2", 1021, "CC_GPI_2"},
+        {"Not Input 2", 1020, "CC_NOT_GPI_2"},
+        {"Input 3", 1031, "CC_GPI_3"},
+        {"Not Input 3", 1030, "CC_NOT_GPI_3"},
+        {"Input 4", 1041, "CC_GPI_4"},
+        {"Not Input 4", 1040, "CC_NOT_GPI_4"},
+        {"Input 5", 1051, "CC_GPI_5"},
+        {"Not Input 5", 1050, "CC_NOT_GPI_5"},
+        {"Input 6", 1061, "CC_GPI_6"},
+        {"Not Input 6", 1060, "CC_NOT_GPI_6"},
+        {"Input 7", 1071, "CC_GPI_7"},
+        {"Not Input 7", 1070, "CC_NOT_GPI_7"},
+        {"Front Input 0", 1081, "CC_FRONT_GPI_0"},
+        {"Not Front Input 0", 1080, "CC_NOT_FRONT_GPI_0"},
+        {"Front Input 1", 1091, "CC_FRONT_GPI_1"},
+        {"Not Front Input 1", 1090, "CC_NOT_FRONT_GPI_1"},
+        {"Front Input 2", 1101, "CC_FRONT_GPI_2"},
+        {"Not Front Input 2", 1100, "CC_NOT_FRONT_GPI_2"},
+        {"Front Input 3", 1111, "CC_FRONT_GPI_3"},
+        {"Not Front Input 3", 1110, "CC_NOT_FRONT_GPI_3"},
+        {"Other", -1, "FG_OTHER"},
+    };
+
+    // ---- one table per parameter ----
+
+    // Camera Link and tap geometry
+    static constexpr EnumValueTable FG_CAMERA_LINK_CAMTYPE = kCameraLinkFormat;
+    static constexpr EnumValueTable FG_TAPGEOMETRY = kLineTapGeometry;
+    static constexpr EnumValueTable FG_VANTAGEPOINT = kLineVantagePoint;
+
+    // Line trigger, ExSync and shaft encoder
+    static constexpr EnumValueTable FG_LINETRIGGERMODE = kLineTriggerMode;
+    static constexpr EnumValueTable FG_EXSYNCON = kOnOff;
+    static constexpr EnumValueTable FG_LINETRIGGERINSRC = kTriggerInput;
+    static constexpr EnumValueTable FG_LINETRIGGERINPOLARITY = kInputPolarity;
+    static constexpr EnumValueTable FG_SHAFTENCODERON = kOnOff;
+    static constexpr EnumValueTable FG_SHAFTENCODERMODE = kShaftEncoderFilter;
+    static constexpr EnumValueTable FG_SHAFTENCODERINSRC = kTriggerInput;
+    static constexpr EnumValueTable FG_SHAFTENCODERLEADING = kLeadingSignal;
+    static constexpr EnumValueTable FG_SHAFTENCODER_COMPENSATION_ENABLE = kOnOff;
+    static constexpr EnumValueTable FG_EXSYNCPOLARITY = kPolarity;
+
+    // Image trigger, flash and software trigger
+    static constexpr EnumValueTable FG_IMGTRIGGERMODE = kImageTriggerMode;
+    static constexpr EnumValueTable FG_IMGTRIGGERON = kOnOff;
+    static constexpr EnumValueTable FG_FLASHON = kOnOff;
+    static constexpr EnumValueTable FG_IMGTRIGGER_IS_BUSY = kBusy;
+    static constexpr EnumValueTable FG_IMGTRIGGERINSRC = kImageTriggerInput;
+    static constexpr EnumValueTable FG_IMGTRIGGERINPOLARITY = kInputPolarity;
+    static constexpr EnumValueTable FG_FLASH_POLARITY = kPolarity;
+    static constexpr EnumValueTable FG_SENDSOFTWARETRIGGER = kApply;
+    static constexpr EnumValueTable FG_SETSOFTWARETRIGGER = kPolarity;
+
+    // Signal routing: camera-control lines, outputs, analyzers and custom events
+    static constexpr EnumValueTable FG_CC1_SOURCE = kOutputSignalSource;
+    static constexpr EnumValueTable FG_CC1_POLARITY = kPolarity;
+    static constexpr EnumValueTable FG_CC2_SOURCE = kOutputSignalSource;
+    static constexpr EnumValueTable FG_CC2_POLARITY = kPolarity;
+    static constexpr EnumValueTable FG_CC3_SOURCE = kOutputSignalSource;
+    static constexpr EnumValueTable FG_CC3_POLARITY = kPolarity;
+    static constexpr EnumValueTable FG_CC4_SOURCE = kOutputSignalSource;
+    static constexpr EnumValueTable FG_CC4_POLARITY = kPolarity;
+    static constexpr EnumValueTable FG_TRIGGEROUT_GPO_0_SOURCE = kOutputSignalSource;
+    static constexpr EnumValueTable FG_TRIGGEROUT_GPO_0_POLARITY = kPolarity;
+    static constexpr EnumValueTable FG_TRIGGEROUT_GPO_1_SOURCE = kOutputSignalSource;
+    static constexpr EnumValueTable FG_TRIGGEROUT_GPO_1_POLARITY = kPolarity;
+    static constexpr EnumValueTable FG_TRIGGEROUT_GPO_2_SOURCE = kOutputSignalSource;
+    static constexpr EnumValueTable FG_TRIGGEROUT_GPO_2_POLARITY = kPolarity;
+    static constexpr EnumValueTable FG_TRIGGEROUT_GPO_3_SOURCE = kOutputSignalSource;
+    static constexpr EnumValueTable FG_TRIGGEROUT_GPO_3_POLARITY = kPolarity;
+    static constexpr EnumValueTable FG_TRIGGEROUT_GPO_4_SOURCE = kOutputSignalSource;
+    static constexpr EnumValueTable FG_TRIGGEROUT_GPO_4_POLARITY = kPolarity;
+    static constexpr EnumValueTable FG_TRIGGEROUT_GPO_5_SOURCE = kOutputSignalSource;
+    static constexpr EnumValueTable FG_TRIGGEROUT_GPO_5_POLARITY = kPolarity;
+    static constexpr EnumValueTable FG_TRIGGEROUT_GPO_6_SOURCE = kOutputSignalSource;
+    static constexpr EnumValueTable FG_TRIGGEROUT_GPO_6_POLARITY = kPolarity;
+    static constexpr EnumValueTable FG_TRIGGEROUT_GPO_7_SOURCE = kOutputSignalSource;
+    static constexpr EnumValueTable FG_TRIGGEROUT_GPO_7_POLARITY = kPolarity;
+    static constexpr EnumValueTable FG_TRIGGEROUT_FRONT_GPO_0_SOURCE = kOutputSignalSource;
+    static constexpr EnumValueTable FG_TRIGGEROUT_FRONT_GPO_0_POLARITY = kPolarity;
+    static constexpr EnumValueTable FG_TRIGGEROUT_FRONT_GPO_1_SOURCE = kOutputSignalSource;
+    static constexpr EnumValueTable FG_TRIGGEROUT_FRONT_GPO_1_POLARITY = kPolarity;
+    static constexpr EnumValueTable FG_SIGNAL_ANALYZER_0_SOURCE = kEventSignalSource;
+    static constexpr EnumValueTable FG_SIGNAL_ANALYZER_0_POLARITY = kPolarity;
+    static constexpr EnumValueTable FG_SIGNAL_ANALYZER_1_SOURCE = kEventSignalSource;
+    static constexpr EnumValueTable FG_SIGNAL_ANALYZER_1_POLARITY = kPolarity;
+    static constexpr EnumValueTable FG_SIGNAL_ANALYZER_CLEAR = kApply;
+    static constexpr EnumValueTable FG_CUSTOM_SIGNAL_EVENT_0_SOURCE = kEventSignalSource;
+    static constexpr EnumValueTable FG_CUSTOM_SIGNAL_EVENT_0_POLARITY = kPolarity;
+    static constexpr EnumValueTable FG_CUSTOM_SIGNAL_EVENT_1_SOURCE = kEventSignalSource;
+    static constexpr EnumValueTable FG_CUSTOM_SIGNAL_EVENT_1_POLARITY = kPolarity;
+    static constexpr EnumValueTable FG_CCSEL0 = kLegacyCcSource;
+    static constexpr EnumValueTable FG_CCSEL1 = kLegacyCcSource;
+    static constexpr EnumValueTable FG_CCSEL2 = kLegacyCcSource;
+    static constexpr EnumValueTable FG_CCSEL3 = kLegacyCcSource;
+
+    // Image path
+    static constexpr EnumValueTable FG_LUT_IMPLEMENTATION_TYPE = kLutImplementation;
+    static constexpr EnumValueTable FG_LUT_ENABLE = kOnOff;
+    static constexpr EnumValueTable FG_LUT_TYPE = kLutType;
+    static constexpr EnumValueTable FG_PROCESSING_INVERT = kOnOff;
+    static constexpr EnumValueTable FG_FORMAT = kGreyFormat;
+    static constexpr EnumValueTable FG_BITALIGNMENT = kBitAlignment;
+
+    // Camera simulator
+    static constexpr EnumValueTable FG_CAMERASIMULATOR_SELECT_MODE = kCameraSimulatorSelectMode;
+
+    // Debug sources
+    static constexpr EnumValueTable FG_DEBUGREADY = kYesNo;
+
+    // Board status
+    static constexpr EnumValueTable FG_SYSTEMMONITOR_PCIE_LINK_GEN2_CAPABLE = kYesNo;
+    static constexpr EnumValueTable FG_SYSTEMMONITOR_PCIE_LINK_PARTNER_GEN2_CAPABLE = kYesNo;
+    static constexpr EnumValueTable FG_SYSTEMMONITOR_EXTENSION_CONNECTOR_PRESENT = kYesNo;
+    static constexpr EnumValueTable FG_ALTERNATIVE_BOARD_DETECTION = kOnOff;
+    static constexpr EnumValueTable FG_SYSTEMMONITOR_POCL_STATE_PORT_A = kPoclState;
+    static constexpr EnumValueTable FG_SYSTEMMONITOR_POCL_STATE_PORT_B = kPoclState;
+};
+
+} // namespace plover

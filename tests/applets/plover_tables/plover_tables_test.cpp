@@ -1,0 +1,426 @@
+// The Plover tables expanded on their own: their sizes, one id and one allowed-value table per
+// parameter, agreement with the standard SDK ids, and the constants Info answers.
+#include "AllowedValues.h"
+#include "AppletInfoData.h"
+#include "wrapper/SdkIds.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kalt::framework::EnumValueEntry;
+using kalt::framework::EnumValueTable;
+using plover::Allowed;
+
+enum class Access { GET, SET, GETSET };
+struct HxRow {
+    const char* name;
+    Access access;
+};
+constexpr HxRow kHxRows[] = {
+#define KALT_HX(NAME, ACCESS) {#NAME, Access::ACCESS},
+#include "HxParameters.def"
+#undef KALT_HX
+};
+
+enum class Set { RW, RO, LUT };
+enum class Get { GETTER, TEXT, LUT, RUNTIME, PROCESSES, DESCRIPTION };
+struct SdkRow {
+    const char* name;
+    std::int32_t id;
+    Set set;
+    Get get;
+    bool listed;
+    const char* description;
+};
+constexpr SdkRow kSdkRows[] = {
+#define KALT_SDK_PARAMETER(NAME, ID, SET, GET, DESCRIPTION)                                                  \
+    {#NAME, ID, Set::SET, Get::GET, true, DESCRIPTION},
+#define KALT_SDK_UNLISTED_PARAMETER(NAME, ID, SET, GET) {#NAME, ID, Set::SET, Get::GET, false, nullptr},
+#include "SdkParameters.def"
+#undef KALT_SDK_PARAMETER
+#undef KALT_SDK_UNLISTED_PARAMETER
+};
+
+struct EventRow {
+    const char* sdkName;
+    const char* designName;
+};
+constexpr EventRow kEventRows[] = {
+#define KALT_SDK_EVENT(SDK_NAME, DESIGN_NAME) {#SDK_NAME, DESIGN_NAME},
+#include "SdkEvents.def"
+#undef KALT_SDK_EVENT
+};
+
+struct ConstantRow {
+    const char* name;
+    std::int32_t value;
+};
+constexpr ConstantRow kConstantRows[] = {
+#define KALT_SDK_CONSTANT(NAME, VALUE) {#NAME, VALUE},
+#include "SdkConstants.def"
+#undef KALT_SDK_CONSTANT
+};
+
+// Every enumerated parameter with the number of entries its tree node lists.
+struct EnumeratedRow {
+    const char* name;
+    EnumValueTable table;
+    std::size_t entries;
+};
+const EnumeratedRow kEnumerated[] = {
+    {"FG_CAMERA_LINK_CAMTYPE", Allowed::FG_CAMERA_LINK_CAMTYPE, 9},
+    {"FG_USEDVAL", Allowed::FG_USEDVAL, 2},
+    {"FG_TAPGEOMETRY", Allowed::FG_TAPGEOMETRY, 12},
+    {"FG_VANTAGEPOINT", Allowed::FG_VANTAGEPOINT, 2},
+    {"FG_TRIGGEROUT_GPO_0_SOURCE", Allowed::FG_TRIGGEROUT_GPO_0_SOURCE, 19},
+    {"FG_TRIGGEROUT_GPO_0_POLARITY", Allowed::FG_TRIGGEROUT_GPO_0_POLARITY, 2},
+    {"FG_TRIGGEROUT_GPO_1_SOURCE", Allowed::FG_TRIGGEROUT_GPO_1_SOURCE, 19},
+    {"FG_TRIGGEROUT_GPO_1_POLARITY", Allowed::FG_TRIGGEROUT_GPO_1_POLARITY, 2},
+    {"FG_TRIGGEROUT_GPO_2_SOURCE", Allowed::FG_TRIGGEROUT_GPO_2_SOURCE, 19},
+    {"FG_TRIGGEROUT_GPO_2_POLARITY", Allowed::FG_TRIGGEROUT_GPO_2_POLARITY, 2},
+    {"FG_TRIGGEROUT_GPO_3_SOURCE", Allowed::FG_TRIGGEROUT_GPO_3_SOURCE, 19},
+    {"FG_TRIGGEROUT_GPO_3_POLARITY", Allowed::FG_TRIGGEROUT_GPO_3_POLARITY, 2},
+    {"FG_TRIGGEROUT_GPO_4_SOURCE", Allowed::FG_TRIGGEROUT_GPO_4_SOURCE, 19},
+    {"FG_TRIGGEROUT_GPO_4_POLARITY", Allowed::FG_TRIGGEROUT_GPO_4_POLARITY, 2},
+    {"FG_TRIGGEROUT_GPO_5_SOURCE", Allowed::FG_TRIGGEROUT_GPO_5_SOURCE, 19},
+    {"FG_TRIGGEROUT_GPO_5_POLARITY", Allowed::FG_TRIGGEROUT_GPO_5_POLARITY, 2},
+    {"FG_TRIGGEROUT_GPO_6_SOURCE", Allowed::FG_TRIGGEROUT_GPO_6_SOURCE, 19},
+    {"FG_TRIGGEROUT_GPO_6_POLARITY", Allowed::FG_TRIGGEROUT_GPO_6_POLARITY, 2},
+    {"FG_TRIGGEROUT_GPO_7_SOURCE", Allowed::FG_TRIGGEROUT_GPO_7_SOURCE, 19},
+    {"FG_TRIGGEROUT_GPO_7_POLARITY", Allowed::FG_TRIGGEROUT_GPO_7_POLARITY, 2},
+    {"FG_TRIGGEROUT_FRONT_GPO_0_SOURCE", Allowed::FG_TRIGGEROUT_FRONT_GPO_0_SOURCE, 19},
+    {"FG_TRIGGEROUT_FRONT_GPO_0_POLARITY", Allowed::FG_TRIGGEROUT_FRONT_GPO_0_POLARITY, 2},
+    {"FG_TRIGGEROUT_FRONT_GPO_1_SOURCE", Allowed::FG_TRIGGEROUT_FRONT_GPO_1_SOURCE, 19},
+    {"FG_TRIGGEROUT_FRONT_GPO_1_POLARITY", Allowed::FG_TRIGGEROUT_FRONT_GPO_1_POLARITY, 2},
+    {"FG_CUSTOM_SIGNAL_EVENT_0_SOURCE", Allowed::FG_CUSTOM_SIGNAL_EVENT_0_SOURCE, 23},
+    {"FG_CUSTOM_SIGNAL_EVENT_0_POLARITY", Allowed::FG_CUSTOM_SIGNAL_EVENT_0_POLARITY, 2},
+    {"FG_CUSTOM_SIGNAL_EVENT_1_SOURCE", Allowed::FG_CUSTOM_SIGNAL_EVENT_1_SOURCE, 23},
+    {"FG_CUSTOM_SIGNAL_EVENT_1_POLARITY", Allowed::FG_CUSTOM_SIGNAL_EVENT_1_POLARITY, 2},
+    {"FG_CC1_SOURCE", Allowed::FG_CC1_SOURCE, 19},
+    {"FG_CC1_POLARITY", Allowed::FG_CC1_POLARITY, 2},
+    {"FG_CC2_SOURCE", Allowed::FG_CC2_SOURCE, 19},
+    {"FG_CC2_POLARITY", Allowed::FG_CC2_POLARITY, 2},
+    {"FG_CC3_SOURCE", Allowed::FG_CC3_SOURCE, 19},
+    {"FG_CC3_POLARITY", Allowed::FG_CC3_POLARITY, 2},
+    {"FG_CC4_SOURCE", Allowed::FG_CC4_SOURCE, 19},
+    {"FG_CC4_POLARITY", Allowed::FG_CC4_POLARITY, 2},
+    {"FG_LINETRIGGERINSRC", Allowed::FG_LINETRIGGERINSRC, 12},
+    {"FG_LINETRIGGERINPOLARITY", Allowed::FG_LINETRIGGERINPOLARITY, 2},
+    {"FG_SHAFTENCODERON", Allowed::FG_SHAFTENCODERON, 2},
+    {"FG_SHAFTENCODERMODE", Allowed::FG_SHAFTENCODERMODE, 3},
+    {"FG_SHAFTENCODERINSRC", Allowed::FG_SHAFTENCODERINSRC, 12},
+    {"FG_SHAFTENCODERLEADING", Allowed::FG_SHAFTENCODERLEADING, 2},
+    {"FG_SHAFTENCODER_COMPENSATION_ENABLE", Allowed::FG_SHAFTENCODER_COMPENSATION_ENABLE, 2},
+    {"FG_EXSYNCPOLARITY", Allowed::FG_EXSYNCPOLARITY, 2},
+    {"FG_LINETRIGGERMODE", Allowed::FG_LINETRIGGERMODE, 4},
+    {"FG_EXSYNCON", Allowed::FG_EXSYNCON, 2},
+    {"FG_FLASH_POLARITY", Allowed::FG_FLASH_POLARITY, 2},
+    {"FG_SENDSOFTWARETRIGGER", Allowed::FG_SENDSOFTWARETRIGGER, 1},
+    {"FG_SETSOFTWARETRIGGER", Allowed::FG_SETSOFTWARETRIGGER, 2},
+    {"FG_IMGTRIGGERINSRC", Allowed::FG_IMGTRIGGERINSRC, 13},
+    {"FG_IMGTRIGGERINPOLARITY", Allowed::FG_IMGTRIGGERINPOLARITY, 2},
+    {"FG_IMGTRIGGERMODE", Allowed::FG_IMGTRIGGERMODE, 6},
+    {"FG_IMGTRIGGERON", Allowed::FG_IMGTRIGGERON, 2},
+    {"FG_FLASHON", Allowed::FG_FLASHON, 2},
+    {"FG_IMGTRIGGER_IS_BUSY", Allowed::FG_IMGTRIGGER_IS_BUSY, 2},
+    {"FG_SIGNAL_ANALYZER_0_SOURCE", Allowed::FG_SIGNAL_ANALYZER_0_SOURCE, 23},
+    {"FG_SIGNAL_ANALYZER_0_POLARITY", Allowed::FG_SIGNAL_ANALYZER_0_POLARITY, 2},
+    {"FG_SIGNAL_ANALYZER_1_SOURCE", Allowed::FG_SIGNAL_ANALYZER_1_SOURCE, 23},
+    {"FG_SIGNAL_ANALYZER_1_POLARITY", Allowed::FG_SIGNAL_ANALYZER_1_POLARITY, 2},
+    {"FG_SIGNAL_ANALYZER_CLEAR", Allowed::FG_SIGNAL_ANALYZER_CLEAR, 1},
+    {"FG_LUT_IMPLEMENTATION_TYPE", Allowed::FG_LUT_IMPLEMENTATION_TYPE, 2},
+    {"FG_LUT_ENABLE", Allowed::FG_LUT_ENABLE, 2},
+    {"FG_LUT_TYPE", Allowed::FG_LUT_TYPE, 2},
+    {"FG_PROCESSING_INVERT", Allowed::FG_PROCESSING_INVERT, 2},
+    {"FG_FORMAT", Allowed::FG_FORMAT, 2},
+    {"FG_BITALIGNMENT", Allowed::FG_BITALIGNMENT, 3},
+    {"FG_CAMERASIMULATOR_ENABLE", Allowed::FG_CAMERASIMULATOR_ENABLE, 2},
+    {"FG_CAMERASIMULATOR_PATTERN", Allowed::FG_CAMERASIMULATOR_PATTERN, 3},
+    {"FG_CAMERASIMULATOR_ROLL", Allowed::FG_CAMERASIMULATOR_ROLL, 2},
+    {"FG_CAMERASIMULATOR_SELECT_MODE", Allowed::FG_CAMERASIMULATOR_SELECT_MODE, 3},
+    {"FG_CAMERASIMULATOR_TRIGGER_MODE", Allowed::FG_CAMERASIMULATOR_TRIGGER_MODE, 3},
+    {"FG_DEBUGINENABLE", Allowed::FG_DEBUGINENABLE, 2},
+    {"FG_DEBUGINSERT", Allowed::FG_DEBUGINSERT, 1},
+    {"FG_DEBUGWRITEFLAG", Allowed::FG_DEBUGWRITEFLAG, 2},
+    {"FG_DEBUGREADY", Allowed::FG_DEBUGREADY, 2},
+    {"FG_DEBUGOUTENABLE", Allowed::FG_DEBUGOUTENABLE, 2},
+    {"FG_SYSTEMMONITOR_PCIE_LINK_GEN2_CAPABLE", Allowed::FG_SYSTEMMONITOR_PCIE_LINK_GEN2_CAPABLE, 2},
+    {"FG_SYSTEMMONITOR_PCIE_LINK_PARTNER_GEN2_CAPABLE",
+     Allowed::FG_SYSTEMMONITOR_PCIE_LINK_PARTNER_GEN2_CAPABLE, 2},
+    {"FG_SYSTEMMONITOR_EXTENSION_CONNECTOR_PRESENT", Allowed::FG_SYSTEMMONITOR_EXTENSION_CONNECTOR_PRESENT,
+     2},
+    {"FG_ALTERNATIVE_BOARD_DETECTION", Allowed::FG_ALTERNATIVE_BOARD_DETECTION, 2},
+    {"FG_SYSTEMMONITOR_POCL_STATE_PORT_A", Allowed::FG_SYSTEMMONITOR_POCL_STATE_PORT_A, 9},
+    {"FG_SYSTEMMONITOR_POCL_STATE_PORT_B", Allowed::FG_SYSTEMMONITOR_POCL_STATE_PORT_B, 9},
+    {"FG_CCSEL0", Allowed::FG_CCSEL0, 33},
+    {"FG_CCSEL1", Allowed::FG_CCSEL1, 33},
+    {"FG_CCSEL2", Allowed::FG_CCSEL2, 33},
+    {"FG_CCSEL3", Allowed::FG_CCSEL3, 33},
+};
+
+// The accessor mechanism of the applet class over the design-parameter table: each accessor
+// reaches the id of its own row.
+struct AccessorProbe {
+    std::vector<std::int32_t> written;
+    std::vector<std::int32_t> read;
+    void writeHx(std::int32_t id, const void*, std::uint32_t, std::int32_t, bool) { written.push_back(id); }
+    void readHx(std::int32_t id, void*, std::uint32_t, std::int32_t, bool) { read.push_back(id); }
+#define KALT_HX_PARAMETERS_DEF "HxParameters.def"
+#include "wrapper/HxAccessors.inc"
+#undef KALT_HX_PARAMETERS_DEF
+};
+static_assert(AccessorProbe::kHxParameterCount == 156);
+
+// The values the projection gives that occur more than once.
+template <class Range, class Projection> std::set<std::string> duplicates(const Range& rows, Projection key) {
+    std::set<std::string> seen;
+    std::set<std::string> twice;
+    for (const auto& row : rows) {
+        std::string value = key(row);
+        if (!seen.insert(value).second) {
+            twice.insert(value);
+        }
+    }
+    return twice;
+}
+
+const std::set<std::string> kNone;
+
+TEST(PloverTables, DesignParametersHaveOneRowEachAndTheAccessorsTheirCallersUse) {
+    ASSERT_EQ(std::size(kHxRows), 156u);
+    EXPECT_EQ(duplicates(kHxRows, [](const HxRow& row) { return std::string(row.name); }), kNone);
+
+    std::size_t writers = 0;
+    std::size_t readers = 0;
+    std::vector<std::size_t> both;
+    for (std::size_t i = 0; i < std::size(kHxRows); ++i) {
+        writers += kHxRows[i].access != Access::GET;
+        readers += kHxRows[i].access != Access::SET;
+        if (kHxRows[i].access == Access::GETSET) {
+            both.push_back(i);
+        }
+    }
+    // 77 own writes and 47 taken over; 12 own reads, 21 taken over and the two memory widths.
+    EXPECT_EQ(writers, 124u);
+    EXPECT_EQ(readers, 35u);
+    EXPECT_EQ(both, (std::vector<std::size_t>{30, 31, 88}));
+
+    AccessorProbe probe;
+    for (std::size_t i = 0; i < probe.hxParameterIds.size(); ++i) {
+        probe.hxParameterIds[i] = static_cast<std::int32_t>(i) + 1000;
+    }
+    std::uint64_t value = 0;
+    probe.setHx_Device1_Process0_Trigger_Trigger_EncoderCompensationCount(&value, 0, 2, true);
+    probe.getHx_Device1_Process0_Trigger_Trigger_EncoderCompensationCount(&value, 0, 2, true);
+    probe.setHx_Device1_Process1_Trigger_Events_SelectCustomSignalEvent1_Polarity_Invert(&value, 0, 2, true);
+    probe.getHx_Device1_Process1_Trigger_Analyzer_Difference_Status(&value, 0, 3, true);
+    EXPECT_EQ(probe.written, (std::vector<std::int32_t>{1088, 1155}));
+    EXPECT_EQ(probe.read, (std::vector<std::int32_t>{1088, 1150}));
+    EXPECT_STREQ(kHxRows[0].name, "Device1_Process0_Buffer_0_DRAM_A_0_RamAddressWidth");
+    EXPECT_STREQ(kHxRows[32].name, "Device1_Process0_LookupTable_LookupTable_LUTcontent");
+    EXPECT_EQ(kHxRows[32].access, Access::SET);
+}
+
+TEST(PloverTables, SdkParametersHaveOneIdEachAndTheStandardOne) {
+    std::vector<SdkRow> listed;
+    std::copy_if(std::begin(kSdkRows), std::end(kSdkRows), std::back_inserter(listed),
+                 [](const SdkRow& row) { return row.listed; });
+    ASSERT_EQ(listed.size(), 171u);
+    EXPECT_EQ(std::size(kSdkRows), 172u);
+    EXPECT_EQ(duplicates(kSdkRows, [](const SdkRow& row) { return std::string(row.name); }), kNone);
+    EXPECT_EQ(duplicates(kSdkRows, [](const SdkRow& row) { return std::to_string(row.id); }), kNone);
+    for (const SdkRow& row : kSdkRows) {
+        EXPECT_TRUE(kalt::sdk::agreesWithStandardId(row.name, row.id)) << row.name << " " << row.id;
+        EXPECT_TRUE(row.id > 0 && row.id < 1000000) << row.name << " collides with the direct-access ids";
+    }
+    // Every name has a standard id, so shared handlers can name any of them.
+    for (const SdkRow& row : kSdkRows) {
+        EXPECT_TRUE(std::any_of(std::begin(kalt::sdk::kStandardIds), std::end(kalt::sdk::kStandardIds),
+                                [&](const kalt::sdk::NamedId& id) { return id.name == row.name; }))
+            << row.name;
+    }
+
+    struct Case {
+        std::size_t index;
+        const char* name;
+        std::int32_t id;
+    };
+    const Case cases[] = {
+        {0, "FG_TIMEOUT", 600},
+        {30, "FG_CAMERA_LINK_CAMTYPE", 11011},
+        {89, "FG_LINETRIGGERMODE", 8102},
+        {102, "FG_LINEPERIODE", 96},
+        {117, "FG_SENDSOFTWARETRIGGER", 8800},
+        {170, "FG_CUSTOM_SIGNAL_EVENT_1_POLARITY", 200443},
+    };
+    for (const Case& c : cases) {
+        EXPECT_STREQ(listed[c.index].name, c.name) << "index " << c.index;
+        EXPECT_EQ(listed[c.index].id, c.id) << c.name;
+    }
+
+    // The runtime-owned names are described by nothing, the debug interface by one fixed text,
+    // every other name by a text of its own.
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        const std::string text = listed[i].description;
+        if (i >= 23 && i <= 29) {
+            EXPECT_EQ(text, "") << listed[i].name;
+        } else if (i >= 34 && i <= 46) {
+            EXPECT_EQ(text, "Debug-Interface, Internal Use ONLY.") << listed[i].name;
+        } else {
+            EXPECT_FALSE(text.empty()) << listed[i].name;
+        }
+    }
+    EXPECT_STREQ(
+        listed[102].description,
+        "Length of the ExSync period. It defines the line frequency when using the grabber controlled "
+        "mode to send a trigger signal to the connected camera. Note that the value of the line period "
+        "needs to be greater than the line delay.");
+}
+
+TEST(PloverTables, DispatchModesMatchTheIdsThatNeedThem) {
+    std::map<Set, std::size_t> setCount;
+    std::map<Get, std::set<std::string>> byGet;
+    for (const SdkRow& row : kSdkRows) {
+        ++setCount[row.set];
+        byGet[row.get].insert(row.name);
+    }
+    EXPECT_EQ(setCount[Set::RO], 55u);
+    EXPECT_EQ(setCount[Set::LUT], 1u);
+    EXPECT_EQ(setCount[Set::RW], 116u);
+
+    using Names = std::set<std::string>;
+    EXPECT_EQ(byGet[Get::RUNTIME], (Names{"FG_APC_STOP_TIMEOUT", "FG_NR_OF_DMAS", "FG_NR_OF_CAMS",
+                                          "FG_DMA_PORT", "FG_CAM_PORT", "FG_TRANSFER_LEN"}));
+    EXPECT_EQ(byGet[Get::TEXT],
+              (Names{"FG_APPLET_ID", "FG_APPLET_BUILD_TIME", "FG_HAP_FILE", "FG_DEBUGSOURCENAME",
+                     "FG_DEBUGFILE", "FG_DEBUGSAVECONFIG", "FG_LUT_CUSTOM_FILE", "FG_LUT_SAVE_FILE"}));
+    EXPECT_EQ(byGet[Get::LUT], (Names{"FG_LUT_VALUE"}));
+    EXPECT_EQ(byGet[Get::PROCESSES], (Names{"FG_NR_OF_PROCESSES"}));
+    EXPECT_EQ(byGet[Get::DESCRIPTION], (Names{"FG_PARAM_DESCR"}));
+    EXPECT_FALSE(kSdkRows[171].listed);
+    EXPECT_STREQ(kSdkRows[171].name, "FG_PARAM_DESCR");
+}
+
+TEST(PloverTables, EveryEnumeratedParameterHasItsTable) {
+    ASSERT_EQ(std::size(kEnumerated), 86u);
+    EXPECT_EQ(duplicates(kEnumerated, [](const EnumeratedRow& row) { return std::string(row.name); }), kNone);
+    for (const EnumeratedRow& row : kEnumerated) {
+        EXPECT_EQ(row.table.size(), row.entries) << row.name;
+        EXPECT_TRUE(std::any_of(std::begin(kSdkRows), std::end(kSdkRows),
+                                [&](const SdkRow& sdk) { return std::string(sdk.name) == row.name; }))
+            << row.name << " is not registered";
+        // The setter finds a value by searching the table: a value listed twice would hide a row.
+        EXPECT_EQ(duplicates(row.table, [](const EnumValueEntry& e) { return std::to_string(e.value); }),
+                  kNone)
+            << row.name;
+    }
+    EXPECT_EQ(Allowed::FG_TRIGGEROUT_GPO_0_SOURCE.back().value, 1111);
+    EXPECT_EQ(Allowed::FG_CC1_SOURCE[6].value, 2008); // FVAL, the transfer signals are left out
+    EXPECT_EQ(Allowed::FG_SIGNAL_ANALYZER_0_SOURCE[7].value, 2100);
+    EXPECT_EQ(Allowed::FG_LINETRIGGERINSRC.back().value, 19);
+    EXPECT_EQ(Allowed::FG_IMGTRIGGERINSRC.back().value, -1);
+}
+
+TEST(PloverTables, InfoAnswersExactlyTheConstantsOfTheAllowedTables) {
+    ASSERT_EQ(std::size(kConstantRows), 147u);
+    EXPECT_EQ(duplicates(kConstantRows, [](const ConstantRow& row) { return std::string(row.name); }), kNone);
+    std::map<std::string, std::int32_t> constants;
+    for (const ConstantRow& row : kConstantRows) {
+        constants[row.name] = row.value;
+    }
+
+    std::map<std::string, std::int32_t> fromTables;
+    for (const EnumeratedRow& row : kEnumerated) {
+        for (const EnumValueEntry& entry : row.table) {
+            auto [at, inserted] = fromTables.emplace(entry.constantName, entry.value);
+            EXPECT_TRUE(inserted || at->second == entry.value) << entry.constantName << " has two values";
+        }
+    }
+    EXPECT_EQ(fromTables, constants);
+
+    EXPECT_EQ(constants.at("FG_GRAY"), 3);
+    EXPECT_EQ(constants.at("TRGINSRC_FRONT_GPI_2"), 18);
+    EXPECT_EQ(constants.at("CC_NOT_FRONT_GPI_3"), 1110);
+    EXPECT_EQ(constants.at("FG_GEOMETRY_3X"), 51380224);
+    EXPECT_EQ(constants.at("FG_OTHER"), -1);
+    EXPECT_STREQ(kConstantRows[0].name, "FG_YES");
+    EXPECT_STREQ(kConstantRows[146].name, "FG_OTHER");
+}
+
+TEST(PloverTables, Events) {
+    ASSERT_EQ(std::size(kEventRows), 31u);
+    EXPECT_EQ(duplicates(kEventRows, [](const EventRow& row) { return std::string(row.sdkName); }), kNone);
+    EXPECT_EQ(duplicates(kEventRows, [](const EventRow& row) { return std::string(row.designName); }), kNone);
+    EXPECT_STREQ(kEventRows[0].sdkName, "FG_OVERFLOW_CAM0");
+    EXPECT_STREQ(kEventRows[0].designName, "Device1_Process0_Overflow_Overflow");
+    EXPECT_STREQ(kEventRows[17].sdkName, "FG_TRIGGER_FRONT_GPI0_RISING");
+    EXPECT_STREQ(kEventRows[30].designName,
+                 "Device1_Process1_Trigger_Events_Events_LVAL_FVAL_CustomSignalEvent1");
+}
+
+bool isGuidText(const std::string& text) {
+    if (text.size() != 36) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (hyphen ? c != '-' : !(std::isdigit(c) || (c >= 'a' && c <= 'f'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST(PloverTables, InfoKeys) {
+    namespace info = plover::info;
+    EXPECT_EQ(std::size(info::kInfoTable), 35u);
+    EXPECT_EQ(duplicates(info::kInfoTable, [](const info::InfoRow& row) { return std::to_string(row.key); }),
+              kNone);
+
+    struct Case {
+        std::int32_t key;
+        std::int32_t result;
+        info::InfoCheck check;
+        info::InfoAnswer answer;
+    };
+    const Case cases[] = {
+        {1041, 0, info::InfoCheck::None, info::InfoAnswer::Icon},
+        {2176, 30017, info::InfoCheck::None, info::InfoAnswer::Result},
+        {2816, 0, info::InfoCheck::None, info::InfoAnswer::Result},
+        {4352, -2070, info::InfoCheck::None, info::InfoAnswer::SdkConstant},
+        {4656, 0, info::InfoCheck::IndexAndFlag, info::InfoAnswer::Result},
+        {4704, 9, info::InfoCheck::Index, info::InfoAnswer::Result},
+    };
+    for (const Case& c : cases) {
+        const info::InfoRow* row = info::findInfoRow(c.key);
+        ASSERT_NE(row, nullptr) << c.key;
+        EXPECT_EQ(row->result, c.result) << c.key;
+        EXPECT_EQ(row->check, c.check) << c.key;
+        EXPECT_EQ(row->answer, c.answer) << c.key;
+    }
+    EXPECT_EQ(info::findInfoRow(9999), nullptr);
+
+    EXPECT_STREQ(info::findInfoRow(4176)->text, "Plover");
+    EXPECT_STREQ(info::findInfoRow(4112)->text, "Snapforge:Line");
+    const std::string version = info::kAppletVersion;
+    const std::string shortVersion = info::kAppletInstanceVersion;
+    EXPECT_EQ(version.substr(version.size() - shortVersion.size() - 1), "." + shortVersion);
+    EXPECT_EQ(std::string(info::kAppletBuildVersion).rfind(version + ".", 0), 0u);
+    EXPECT_TRUE(isGuidText(info::kHapId)) << info::kHapId;
+    EXPECT_TRUE(isGuidText(info::kHapMultiDataId)) << info::kHapMultiDataId;
+    EXPECT_STRNE(info::kHapId, info::kHapMultiDataId);
+}
+
+} // namespace
