@@ -24,8 +24,8 @@ inline constexpr const char* kAppletInstanceVersion = "2.6";
 // The identifiers of the hardware applet the library embeds; they belong to that image and
 // change with it. The Plover design description (sim/designs/plover) must give these texts as its
 // ident1 and ident2.
-inline constexpr const char* kHapId = "369cfea7-8260-4983-8862-9b2b7d1d3229";
-inline constexpr const char* kHapMultiDataId = "0447659c-ea15-4842-aa4b-8268eb3013a9";
+inline constexpr const char* kHapId = "c3d9a1f2-6b47-4e05-8d2a-7f1e90b3c5a8";
+inline constexpr const char* kHapMultiDataId = "0f8e7d6c-5b4a-4392-a1b0-c9d8e7f6a5b4";
 
 // Which arguments a key insists on being 0; a non-zero one is refused with -2070.
 enum class InfoCheck : std::uint8_t { None, Index, IndexAndFlag };
