@@ -20,7 +20,56 @@ function(kalt_add_gtest name)
         add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
         set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
     else()
-        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+        # Value-parameterised tests are named after their parameter already (Suite.Test/Kestrel).
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
                              PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
     endif()
+endfunction()
+
+# kalt_add_gtest_in_folder(<name> FOLDER <folder> SOURCES ... [LIBRARIES ...] COPIES <targets>...)
+# A test executable in bin/<folder>, a folder of its own, with copies of the given libraries
+# beside it: a file the test writes there is seen by no other test, and a library left out of the
+# copies is really missing. The executable and the copies look for libraries in that folder only
+# (RUNPATH $ORIGIN, without the build tree's folders), as they do for a user. The copies follow
+# every rebuilt library.
+set(KALT_COPY_INTO_FOLDER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/CopyIntoTestFolder.cmake)
+function(kalt_add_gtest_in_folder name)
+    cmake_parse_arguments(T "" "FOLDER" "SOURCES;LIBRARIES;COPIES" ${ARGN})
+    set(dir ${CMAKE_BINARY_DIR}/bin/${T_FOLDER})
+    kalt_add_gtest(${name} SOURCES ${T_SOURCES} LIBRARIES ${T_LIBRARIES})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${dir})
+    if(NOT WIN32)
+        set_target_properties(${name} PROPERTIES BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "$ORIGIN")
+    endif()
+    set(own_runpath ON)
+    if(WIN32)
+        set(own_runpath OFF)
+    endif()
+    set(copies)
+    foreach(library IN LISTS T_COPIES)
+        list(APPEND copies $<TARGET_FILE:${library}>)
+    endforeach()
+    add_custom_target(${name}_libraries ALL
+        COMMAND ${CMAKE_COMMAND} -DFOLDER=${dir} "-DFILES=${copies}" -DOWN_RUNPATH=${own_runpath}
+                -P ${KALT_COPY_INTO_FOLDER_SCRIPT}
+        DEPENDS ${T_COPIES}
+        VERBATIM)
+    add_dependencies(${name} ${name}_libraries)
+endfunction()
+
+# kalt_applet_libraries(<variable>): every applet library of the build (the shared libraries the
+# folders under applets/ declare), for tests that run over each of them.
+function(kalt_applet_libraries variable)
+    set(result)
+    get_property(folders DIRECTORY ${PROJECT_SOURCE_DIR}/applets PROPERTY SUBDIRECTORIES)
+    foreach(folder IN LISTS folders)
+        get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+        foreach(target IN LISTS targets)
+            get_target_property(type ${target} TYPE)
+            if(type STREQUAL "SHARED_LIBRARY")
+                list(APPEND result ${target})
+            endif()
+        endforeach()
+    endforeach()
+    set(${variable} ${result} PARENT_SCOPE)
 endfunction()

@@ -12,6 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     auto& instance = kalt::fuzz::kestrelInstance();
+    kalt::fuzz::startInput();
     instance.exports().Fg_loadConfig(instance.slot(), path.c_str());
     return 0;
 }

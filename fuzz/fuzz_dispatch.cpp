@@ -8,6 +8,7 @@
 // scratch file of this process instead of the fuzzed text, so that nothing outside it is touched.
 #include "FuzzFiles.h"
 #include "FuzzKestrel.h"
+#include "wrapper/SdkIds.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -26,9 +27,9 @@ constexpr std::int32_t kTypeHandedOut = 22;
 constexpr std::int32_t kTypeFieldAccess = 0x1000;
 constexpr std::int32_t kTypes[] = {1, 2, 3, 4, 5, 6, kTypeHandedOut, kTypeFieldAccess, 0x1002, 0};
 
-constexpr std::int32_t FG_LUT_SAVE_FILE = 110021;
-constexpr std::int32_t FG_LUT_CUSTOM_FILE = 300000;
-constexpr std::int32_t FG_DEBUGSAVECONFIG = 900013;
+using kalt::sdk::FG_DEBUGSAVECONFIG;
+using kalt::sdk::FG_LUT_CUSTOM_FILE;
+using kalt::sdk::FG_LUT_SAVE_FILE;
 
 struct FieldAccess {
     std::uint32_t elementType;
@@ -82,6 +83,7 @@ void fillRecord(FuzzedDataProvider& input, Buffers& buffers) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Buffers buffers;
     auto& instance = kalt::fuzz::kestrelInstance();
+    kalt::fuzz::startInput();
     const auto& exports = instance.exports();
     void** slot = instance.slot();
     const std::int32_t known = exports.Fg_getNrOfParameter(slot);

@@ -1,6 +1,7 @@
 // The test applet library as the runtime sees it: loaded by name, every export resolved by name.
 #pragma once
 
+#include "../applets/support/ScopedEnv.h"
 #include "paraminfo/ParameterInfoStore.h"
 #include "platform/platform.h"
 
@@ -103,20 +104,7 @@ struct MiniLibrary {
     ~MiniLibrary() = default;
 };
 
-// Sets an environment variable for the life of the object and puts the old state back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name), old_(kalt::os::getEnv(name)) {
-        kalt::os::setEnv(name, value);
-    }
-    ~ScopedEnv() { kalt::os::setEnv(name_.c_str(), old_ ? old_->c_str() : nullptr); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
+using kalt_test::ScopedEnv;
 
 // Codes the tests compare against.
 inline constexpr std::int32_t kFunctionMissing = -12;

@@ -2,6 +2,7 @@
 #include "MiniLibrary.h"
 
 #include "kalt_sim/simctl.h"
+#include "wrapper/SdkIds.h"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +17,7 @@
 namespace {
 
 constexpr std::uint64_t kDevice = 0x5A17;
-constexpr std::int32_t FG_WIDTH = 100;
-constexpr std::int32_t FG_TIMEOUT = 600;
-constexpr std::int32_t FG_NR_OF_DMAS = 3050;
-constexpr std::int32_t FG_NR_OF_PROCESSES = 3070;
-constexpr std::int32_t FG_APPLET_ID = 24010;
-constexpr std::int32_t FG_PARAM_DESCR = 24114;
-constexpr std::int32_t FG_USEDVAL = 5025;
-constexpr std::int32_t FG_PROCESSING_GAIN = 300002;
-constexpr std::int32_t FG_DEBUGWRITEPIXEL = 900010;
+using namespace kalt::sdk;
 constexpr std::int32_t FG_LUT_VALUE_GRAY = 300009;
 constexpr std::int32_t FG_TEST_SLOW = 700001;
 constexpr std::int32_t FG_TEST_REENTER = 700002;
@@ -653,10 +646,14 @@ TEST_F(Exports, EventsAreFoundByNameAndMask) {
         std::uint64_t mask;
     };
     const Case cases[] = {
-        {"FG_TEST_FRAME_START", 1}, {"MiniFrameStart", 1},   // the design name keeps its own entry
-        {"MiniFrameEnd", 2},        {"FG_TEST_INTERNAL", 8}, // bound by its SDK name although its kind is not
-                                                             // 1
-        {"MiniInternal", 0},        {"FG_TEST_MISSING", 0},  {"NoSuchEvent", 0},
+        {"FG_TEST_FRAME_START", 1},
+        {"MiniFrameStart", 1}, // the design name keeps its own entry
+        {"MiniFrameEnd", 2},
+        {"FG_TEST_INTERNAL", 8}, // bound by its SDK name although its kind is not
+                                 // 1
+        {"MiniInternal", 0},
+        {"FG_TEST_MISSING", 0},
+        {"NoSuchEvent", 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(lib.Fg_getEventMask(&slot, c.name), c.mask) << c.name;

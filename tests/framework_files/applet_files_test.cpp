@@ -4,6 +4,7 @@
 #include "TempFiles.h"
 
 #include "kalt_sim/simctl.h"
+#include "wrapper/SdkIds.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ using files_test::readBytes;
 using files_test::writeBytes;
 
 constexpr std::uint64_t kDevice = 0x5A17;
-constexpr std::int32_t FG_WIDTH = 100;
+using kalt::sdk::FG_WIDTH;
 
 class AppletFiles : public files_test::TempFolder {
 protected:

@@ -4,6 +4,7 @@
 #include "KestrelTestSupport.h"
 
 #include "kalt_sim/simctl.h"
+#include "wrapper/SdkIds.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +23,10 @@ using kestrel_test::kestrelLibrary;
 constexpr std::int32_t kTypeUInt32 = 2;
 constexpr std::int32_t kTypeText = 6;
 constexpr std::int32_t kTypeHandedOut = 22;
-constexpr std::int32_t FG_WIDTH = 100;
-constexpr std::int32_t FG_XOFFSET = 300;
-constexpr std::int32_t FG_TIMEOUT = 600;
-constexpr std::int32_t FG_HAP_FILE = 24108;
+using kalt::sdk::FG_HAP_FILE;
+using kalt::sdk::FG_TIMEOUT;
+using kalt::sdk::FG_WIDTH;
+using kalt::sdk::FG_XOFFSET;
 
 // A parameter the setter threads write and the values they take turns with.
 struct Contended {

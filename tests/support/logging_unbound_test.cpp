@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -39,6 +40,19 @@ protected:
             relay->leaveSlotEmpty(KALT_UNBOUND_REASON);
         }
     }
+    // The dispatcher whose records tell what logging did: the one it found for reasons 1 and 2;
+    // without a dispatcher file, the build's own in <build>/bin, which a lookup that strayed from
+    // the install directory would have bound (loaded here only after the logging calls, so that
+    // it holds records only when logging loaded it first).
+    static MurmurRelay& dispatcher() {
+        if (relay == nullptr) {
+            const std::filesystem::path installDirectory = kalt::tools::installDirectory();
+            static MurmurRelay stray = MurmurRelay::loadFrom(installDirectory.parent_path().string());
+            return stray;
+        }
+        return *relay;
+    }
+
     static inline MurmurRelay* relay = nullptr;
 };
 
@@ -50,18 +64,23 @@ TEST_F(UNBOUND_SUITE, EveryNameGetsTheSilentDefaultLogger) {
     EXPECT_TRUE(kestrel->isEnabled(7));
     EXPECT_FALSE(Logging::isDispatcherBound());
     if (relay != nullptr) {
-        EXPECT_EQ(relay->initCount(), 1u) << "the dispatcher was found and initialised";
+        EXPECT_EQ(dispatcher().initCount(), 1u) << "the dispatcher was found and initialised";
+    } else {
+        EXPECT_EQ(dispatcher().initCount(), 0u) << "a dispatcher outside the install directory was bound";
     }
 }
 
 TEST_F(UNBOUND_SUITE, LinesAreDropped) {
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     Logger* open = Logger::create(7, 0);
     KALT_LOG(open, 4, "nowhere to go");
     Logging::log(7, 6, "nowhere either", 0, 0);
-    if (relay != nullptr) {
-        EXPECT_EQ(relay->lineCount(), 0u);
-    }
+    KALT_LOG(Logging::getLogger("kalt.wrapper.Kestrel"), 7, "not even at the highest level");
     kalt::tools::logging::destroyLogger(open);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(dispatcher().lineCount(), 0u);
 }
 
 } // namespace

@@ -39,13 +39,20 @@ struct MurmurRelay {
     // Loads the relay from the install directory; fails the calling test when it cannot.
     static MurmurRelay& load() {
         static MurmurRelay relay;
-        if (relay.setLogger != nullptr) {
-            return relay;
+        if (relay.setLogger == nullptr) {
+            const char* directory = kalt::tools::installDirectory();
+            EXPECT_NE(directory, nullptr);
+            relay = loadFrom(directory != nullptr ? directory : "");
         }
-        const char* directory = kalt::tools::installDirectory();
-        EXPECT_NE(directory, nullptr);
-        auto path = kalt::tools::installedLibraryPath(directory != nullptr ? directory : "",
-                                                      kalt::tools::logging::kDispatcherLibraryName);
+        return relay;
+    }
+
+    // The relay in the bin/ folder of the given install directory; fails the calling test when it
+    // cannot be loaded. The library is loaded once per process, whoever loads it.
+    static MurmurRelay loadFrom(const std::string& directory) {
+        MurmurRelay relay;
+        auto path =
+            kalt::tools::installedLibraryPath(directory, kalt::tools::logging::kDispatcherLibraryName);
         void* module = path ? kalt::os::loadLibrary(path->c_str()) : nullptr;
         EXPECT_NE(module, nullptr) << path.value_or("<no path>");
         resolve(module, kMurmurRelayLeaveSlotEmpty, relay.leaveSlotEmpty);

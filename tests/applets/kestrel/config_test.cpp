@@ -1,12 +1,14 @@
 // Kestrel's start-up defaults and camera configuration files through the exports: what the
-// defaults write to the design, saving and loading a configuration (round trip, a value a setter
-// refuses, a missing key), and a file saved by the Windows build.
+// defaults write to the design, what its saved file holds, loading a file (record-only values, a
+// missing key, a design without debug sources, an unreadable value), and a file saved by the
+// Windows build. The round trip every applet shares is in tests/applets/common.
 //
 // Two data files lie beside this source in data/:
 // - defaults.journal: the design writes of creating an instance with the defaults, one per line.
 //   Regenerate it with KESTREL_UPDATE_GOLDEN=1 after a deliberate change, and review the diff.
 // - windows_saved.rqc: a configuration saved by the Windows build (CRLF line ends), written by
 //   running this test under wine with KESTREL_WRITE_WINDOWS_SAMPLE=1.
+#include "ConfigurationFiles.h"
 #include "KestrelTestSupport.h"
 
 #include "kalt_sim/simctl.h"
@@ -29,75 +31,13 @@ namespace {
 using namespace kestrel_test;
 using kalt::host::AppletInstance;
 
+using namespace kalt::sdk;
+
 constexpr std::uint64_t kDevice = 0xC0F6;
 constexpr std::int32_t kContentNotAcceptable = -5000;
 
-constexpr std::int32_t FG_WIDTH = 100;
-constexpr std::int32_t FG_XOFFSET = 300;
-constexpr std::int32_t FG_TIMEOUT = 600;
-constexpr std::int32_t FG_CAMERA_LINK_CAMTYPE = 11011;
-constexpr std::int32_t FG_SCALINGFACTOR_RED = 13000;
-constexpr std::int32_t FG_CAMERASIMULATOR_WIDTH = 30102;
-constexpr std::int32_t FG_CAMERASIMULATOR_LINE_GAP = 30105;
-constexpr std::int32_t FG_CAMERASIMULATOR_PIXEL_FREQUENCY = 30106;
-constexpr std::int32_t FG_CAMERASIMULATOR_PATTERN = 200326;
-constexpr std::int32_t FG_CAMERASIMULATOR_SELECT_MODE = 200328;
-constexpr std::int32_t FG_TRIGGER_FRAMESPERSECOND = 90;
-constexpr std::int32_t FG_TRIGGERIN_DEBOUNCE = 300204;
-constexpr std::int32_t FG_DEBUGFILE = 900000;
-constexpr std::int32_t FG_DEBUGSOURCE = 900001;
-constexpr std::int32_t FG_DEBUGSAVECONFIG = 900013;
-
 std::filesystem::path dataFolder() {
     return std::filesystem::path(__FILE__).parent_path() / "data";
-}
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-// The lines of a text, without line ends (LF or CRLF).
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-// The "KEY=value;" lines after the port section line.
-std::vector<std::string> portLines(const std::string& file) {
-    std::vector<std::string> lines = linesOf(file);
-    auto section = std::find(lines.begin(), lines.end(), "[Port A]");
-    return section == lines.end() ? std::vector<std::string>{}
-                                  : std::vector<std::string>(section + 1, lines.end());
-}
-
-// The file with one key's line replaced (or removed when replacement is empty).
-std::string withLine(const std::string& file, const std::string& key, const std::string& replacement) {
-    std::string result;
-    for (const std::string& line : linesOf(file)) {
-        if (line.rfind(key + "=", 0) == 0) {
-            if (!replacement.empty()) {
-                result += replacement + "\n";
-            }
-        } else {
-            result += line + "\n";
-        }
-    }
-    return result;
 }
 
 // One design write of the journal as a line: name, type and value (arrays by count and checksum).
@@ -163,15 +103,6 @@ protected:
         ASSERT_TRUE(instance->created()) << instance->creationError();
     }
     const kalt::host::AppletExports& x() { return kestrelLibrary().exports(); }
-    std::int32_t setInt(std::int32_t id, std::int32_t value) {
-        return x().Fg_setParameterWithType(instance->slot(), id, &value, 0, 1);
-    }
-    std::int32_t setDouble(std::int32_t id, double value) {
-        return x().Fg_setParameterWithType(instance->slot(), id, &value, 0, 5);
-    }
-    std::int32_t setText(std::int32_t id, const std::string& text) {
-        return x().Fg_setParameterWithType(instance->slot(), id, text.c_str(), 0, 6);
-    }
     std::int32_t getInt(std::int32_t id) {
         std::int32_t value = 0;
         EXPECT_EQ(x().Fg_getParameterWithType(instance->slot(), id, &value, 0, 1), 0) << id;
@@ -189,27 +120,6 @@ protected:
     std::int32_t load(const std::filesystem::path& path) {
         return x().Fg_loadConfig(instance->slot(), path.string().c_str());
     }
-    // Every design parameter's value, as the runtime saves them.
-    std::string designSnapshot(const std::filesystem::path& path) {
-        EXPECT_EQ(setText(FG_DEBUGSAVECONFIG, path.string()), 0);
-        return readFile(path);
-    }
-    // Settings away from the defaults in every area.
-    void changeSettings() {
-        EXPECT_EQ(setInt(FG_CAMERASIMULATOR_SELECT_MODE, 0), 0);
-        EXPECT_EQ(setDouble(FG_CAMERASIMULATOR_PIXEL_FREQUENCY, 100.0), 0);
-        EXPECT_EQ(setInt(FG_CAMERASIMULATOR_WIDTH, 2000), 0);
-        EXPECT_EQ(setInt(FG_CAMERASIMULATOR_LINE_GAP, 8), 0);
-        EXPECT_EQ(setInt(FG_CAMERASIMULATOR_PATTERN, 2), 0);
-        EXPECT_EQ(setInt(FG_WIDTH, 512), 0);
-        EXPECT_EQ(setInt(FG_XOFFSET, 16), 0);
-        EXPECT_EQ(setDouble(FG_SCALINGFACTOR_RED, 1.5), 0);
-        EXPECT_EQ(setDouble(FG_TRIGGER_FRAMESPERSECOND, 20.0), 0);
-        EXPECT_EQ(setDouble(FG_TRIGGERIN_DEBOUNCE, 0.48), 0);
-        EXPECT_EQ(setInt(FG_DEBUGSOURCE, 1), 0);
-        EXPECT_EQ(setText(FG_DEBUGFILE, "frames/monitor.raw"), 0);
-    }
-
     std::unique_ptr<AppletInstance> instance;
 };
 
@@ -306,37 +216,6 @@ TEST_F(KestrelConfiguration, SavedFileHoldsEveryValue) {
     }
 }
 
-// Loading a saved file into the instance that saved it changes neither a value nor the design.
-TEST_F(KestrelConfiguration, SaveLoadRoundTripKeepsValuesAndDesign) {
-    ScopedWorkFolder folder("kestrel-config-roundtrip");
-    open(0);
-    changeSettings();
-    const std::string saved = save(folder.path() / "changed.rqc");
-    const std::string designBefore = designSnapshot(folder.path() / "design-before.txt");
-
-    ksim_journalClear();
-    ASSERT_EQ(load(folder.path() / "changed.rqc"), 0);
-    EXPECT_GT(ksim_journalCount(), 0); // the setters wrote the values again
-    EXPECT_EQ(designSnapshot(folder.path() / "design-after.txt"), designBefore);
-    EXPECT_EQ(save(folder.path() / "again.rqc"), saved);
-    EXPECT_DOUBLE_EQ(getDouble(FG_CAMERASIMULATOR_PIXEL_FREQUENCY), 100.0);
-    EXPECT_EQ(getInt(FG_WIDTH), 512);
-}
-
-// A value the setter refuses is loaded anyway: it stays in the stored value, reaches no design
-// parameter and is saved again; the load still succeeds.
-TEST_F(KestrelConfiguration, RefusedValueIsStoredButNotWritten) {
-    ScopedWorkFolder folder("kestrel-config-refused");
-    open(0);
-    const std::string saved = save(folder.path() / "defaults.rqc");
-    writeFile(folder.path() / "narrow.rqc", withLine(saved, "FG_WIDTH", "FG_WIDTH=3;"));
-
-    EXPECT_EQ(load(folder.path() / "narrow.rqc"), 0);
-    EXPECT_EQ(getInt(FG_WIDTH), 3);
-    const std::vector<std::string> again = portLines(save(folder.path() / "again.rqc"));
-    EXPECT_NE(std::find(again.begin(), again.end(), "FG_WIDTH=3;"), again.end());
-}
-
 // The debug selection and the simulator's active and passive parts are saved for the record only.
 TEST_F(KestrelConfiguration, RecordOnlyValuesAreIgnoredOnLoad) {
     ScopedWorkFolder folder("kestrel-config-record");
@@ -430,7 +309,7 @@ TEST_F(KestrelConfiguration, FileSavedByTheWindowsBuildLoads) {
     const std::filesystem::path sample = dataFolder() / "windows_saved.rqc";
     if (kalt::os::getEnv("KESTREL_WRITE_WINDOWS_SAMPLE").has_value()) {
         open(0);
-        changeSettings();
+        changeSettings(*instance);
         ASSERT_EQ(x().Fg_saveConfig(instance->slot(), sample.string().c_str()), 0);
     }
     ASSERT_NE(readFile(sample).find("\r\n"), std::string::npos) << "not a file of the Windows build";

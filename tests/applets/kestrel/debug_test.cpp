@@ -4,6 +4,7 @@
 #include "KestrelTestSupport.h"
 
 #include "kalt_sim/simctl.h"
+#include "wrapper/SdkIds.h"
 
 #include <gtest/gtest.h>
 
@@ -21,19 +22,7 @@ using kalt::host::AppletInstance;
 
 constexpr std::uint64_t kDevice = 0xDE86;
 
-constexpr std::int32_t FG_DEBUGFILE = 900000;
-constexpr std::int32_t FG_DEBUGSOURCE = 900001;
-constexpr std::int32_t FG_DEBUGINENABLE = 900002;
-constexpr std::int32_t FG_DEBUGINSERT = 900003;
-constexpr std::int32_t FG_DEBUGOUTENABLE = 900004;
-constexpr std::int32_t FG_DEBUGSOURCENAME = 900006;
-constexpr std::int32_t FG_DEBUGOUTXPOS = 900007;
-constexpr std::int32_t FG_DEBUGOUTYPOS = 900008;
-constexpr std::int32_t FG_DEBUGOUTPIXEL = 900009;
-constexpr std::int32_t FG_DEBUGWRITEPIXEL = 900010;
-constexpr std::int32_t FG_DEBUGWRITEFLAG = 900011;
-constexpr std::int32_t FG_DEBUGREADY = 900012;
-constexpr std::int32_t FG_DEBUGSAVECONFIG = 900013;
+using namespace kalt::sdk;
 
 constexpr std::int32_t kInject = 0;
 constexpr std::int32_t kMonitor = 1;

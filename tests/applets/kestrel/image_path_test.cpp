@@ -5,6 +5,7 @@
 #include "KestrelTestSupport.h"
 
 #include "kalt_sim/simctl.h"
+#include "wrapper/SdkIds.h"
 
 #include <gtest/gtest.h>
 
@@ -32,46 +33,7 @@ constexpr std::int32_t kFileMissing = -2076;
 constexpr std::int32_t kFileFailed = -5001;
 constexpr std::int32_t kInjected = -77; // a design write refused by the simulated runtime
 
-// SDK ids.
-enum : std::int32_t {
-    WIDTH = 100,
-    HEIGHT = 200,
-    XOFFSET = 300,
-    YOFFSET = 400,
-    TIMEOUT = 600,
-    USEDVAL = 5025,
-    FORMAT = 700,
-    CAMSTATUS = 2000,
-    CAMSTATUS_EXTENDED = 2050,
-    BITALIGNMENT = 4010,
-    CAMERA_LINK_CAMTYPE = 11011,
-    CAMERA_LINK_CORE_RESET = 11012,
-    SCALINGFACTOR_RED = 13000,
-    SCALINGFACTOR_BLUE = 13010,
-    BAYERINIT = 13020,
-    SCALINGFACTOR_GREEN = 13030,
-    IMG_SELECT_PERIOD = 25110,
-    IMG_SELECT = 25111,
-    CAMERASIMULATOR_ENABLE = 30099,
-    LUT_TYPE = 110017,
-    LUT_SAVE_FILE = 110021,
-    FILLLEVEL = 110086,
-    SENSORWIDTH = 200220,
-    SENSORHEIGHT = 200221,
-    SYSTEMMONITOR_FPGA_DNA = 200349,
-    ALTERNATIVE_BOARD_DETECTION = 200381,
-    CUSTOM_BIT_SHIFT_RIGHT = 200396,
-    LUT_CUSTOM_FILE = 300000,
-    PROCESSING_GAIN = 300002,
-    PROCESSING_GAMMA = 300003,
-    PROCESSING_OFFSET = 300004,
-    PROCESSING_INVERT = 300005,
-    LUT_VALUE_RED = 300009,
-    LUT_VALUE_GREEN = 300010,
-    LUT_VALUE_BLUE = 300011,
-    TAPGEOMETRY = 300111,
-    VANTAGEPOINT = 300112,
-};
+using namespace kalt::sdk;
 
 constexpr std::int32_t kFieldAccess = 0x1000;
 constexpr std::int32_t kEntryAccess = 0x1002;
@@ -214,19 +176,19 @@ TEST_F(KestrelImagePath, CommonSettersAcceptTheirRangesAndPassThemOn) {
         const char* target; // design or runtime parameter that receives an accepted value
     };
     const Case cases[] = {
-        {TIMEOUT, 1, kValueNotAllowed, "FG_TIMEOUT"},
-        {TIMEOUT, 2, 0, "FG_TIMEOUT"},
-        {TIMEOUT, 2147483646, 0, "FG_TIMEOUT"},
-        {TIMEOUT, 2147483647, kValueNotAllowed, "FG_TIMEOUT"},
-        {USEDVAL, 2, kValueNotAllowed, "Device1_Process0_Camera_DvalMode"},
-        {USEDVAL, 0, 0, "Device1_Process0_Camera_DvalMode"},
-        {CAMERA_LINK_CORE_RESET, 2, kValueNotAllowed, "Device1_Process0_Camera_CameraLinkCoreReset"},
-        {CAMERA_LINK_CORE_RESET, 1, 0, "Device1_Process0_Camera_CameraLinkCoreReset"},
-        {IMG_SELECT_PERIOD, 0, kValueNotAllowed,
+        {FG_TIMEOUT, 1, kValueNotAllowed, "FG_TIMEOUT"},
+        {FG_TIMEOUT, 2, 0, "FG_TIMEOUT"},
+        {FG_TIMEOUT, 2147483646, 0, "FG_TIMEOUT"},
+        {FG_TIMEOUT, 2147483647, kValueNotAllowed, "FG_TIMEOUT"},
+        {FG_USEDVAL, 2, kValueNotAllowed, "Device1_Process0_Camera_DvalMode"},
+        {FG_USEDVAL, 0, 0, "Device1_Process0_Camera_DvalMode"},
+        {FG_CAMERA_LINK_CORE_RESET, 2, kValueNotAllowed, "Device1_Process0_Camera_CameraLinkCoreReset"},
+        {FG_CAMERA_LINK_CORE_RESET, 1, 0, "Device1_Process0_Camera_CameraLinkCoreReset"},
+        {FG_IMG_SELECT_PERIOD, 0, kValueNotAllowed,
          "Device1_Process0_ImageSelector_FG_IMG_SELECT_PERIOD_Divisor"},
-        {IMG_SELECT_PERIOD, 257, kValueNotAllowed,
+        {FG_IMG_SELECT_PERIOD, 257, kValueNotAllowed,
          "Device1_Process0_ImageSelector_FG_IMG_SELECT_PERIOD_Divisor"},
-        {IMG_SELECT_PERIOD, 0xFFFFFFFF, kValueNotAllowed,
+        {FG_IMG_SELECT_PERIOD, 0xFFFFFFFF, kValueNotAllowed,
          "Device1_Process0_ImageSelector_FG_IMG_SELECT_PERIOD_Divisor"},
     };
     for (const Case& c : cases) {
@@ -252,22 +214,22 @@ TEST_F(KestrelImagePath, ImageSelectorKeepsThePhaseBelowThePeriod) {
         std::uint32_t phase;
     };
     const Step steps[] = {
-        {IMG_SELECT, 3, kValueNotAllowed, 1, 0},
-        {IMG_SELECT_PERIOD, 4, 0, 4, 0},
-        {IMG_SELECT, 3, 0, 4, 3},
-        {IMG_SELECT_PERIOD, 3, kValueNotAllowed, 4, 3},
-        {IMG_SELECT, 255, kValueNotAllowed, 4, 3},
-        {IMG_SELECT_PERIOD, 256, 0, 256, 3},
-        {IMG_SELECT, 255, 0, 256, 255},
-        {IMG_SELECT, 256, kValueNotAllowed, 256, 255},
-        {IMG_SELECT_PERIOD, 2, kValueNotAllowed, 256, 255},
-        {IMG_SELECT, 1, 0, 256, 1},
-        {IMG_SELECT_PERIOD, 2, 0, 2, 1},
+        {FG_IMG_SELECT, 3, kValueNotAllowed, 1, 0},
+        {FG_IMG_SELECT_PERIOD, 4, 0, 4, 0},
+        {FG_IMG_SELECT, 3, 0, 4, 3},
+        {FG_IMG_SELECT_PERIOD, 3, kValueNotAllowed, 4, 3},
+        {FG_IMG_SELECT, 255, kValueNotAllowed, 4, 3},
+        {FG_IMG_SELECT_PERIOD, 256, 0, 256, 3},
+        {FG_IMG_SELECT, 255, 0, 256, 255},
+        {FG_IMG_SELECT, 256, kValueNotAllowed, 256, 255},
+        {FG_IMG_SELECT_PERIOD, 2, kValueNotAllowed, 256, 255},
+        {FG_IMG_SELECT, 1, 0, 256, 1},
+        {FG_IMG_SELECT_PERIOD, 2, 0, 2, 1},
     };
     for (const Step& s : steps) {
         EXPECT_EQ(set(s.id, s.value), s.expected) << s.id << " " << s.value;
-        EXPECT_EQ(get<std::uint32_t>(IMG_SELECT_PERIOD), s.period);
-        EXPECT_EQ(get<std::uint32_t>(IMG_SELECT), s.phase);
+        EXPECT_EQ(get<std::uint32_t>(FG_IMG_SELECT_PERIOD), s.period);
+        EXPECT_EQ(get<std::uint32_t>(FG_IMG_SELECT), s.phase);
         EXPECT_EQ(design(period), s.period);
         EXPECT_EQ(design(phase), s.phase);
     }
@@ -294,23 +256,23 @@ TEST_F(KestrelImagePath, CameraStatusMergesFillLevelOverflowAndSimulator) {
         setDesign(kBuffer + "DRAM_A_0_DRAM_A_1_FillLevel", c.fill);
         setDesign("Device1_Process0_Overflow_OverflowOccurred", c.overflow);
         ASSERT_EQ(ksim_setValue(nullptr, "FG_CAMSTATUS_EXTENDED", &c.runtimeStatus, 2), 0);
-        EXPECT_EQ(get<std::uint32_t>(FILLLEVEL), c.fillLevel) << c.fill;
-        EXPECT_EQ(get<std::uint32_t>(CAMSTATUS_EXTENDED), c.extended) << c.fill;
-        EXPECT_EQ(get<std::uint32_t>(CAMSTATUS), c.extended & 1u) << c.fill;
+        EXPECT_EQ(get<std::uint32_t>(FG_FILLLEVEL), c.fillLevel) << c.fill;
+        EXPECT_EQ(get<std::uint32_t>(FG_CAMSTATUS_EXTENDED), c.extended) << c.fill;
+        EXPECT_EQ(get<std::uint32_t>(FG_CAMSTATUS), c.extended & 1u) << c.fill;
     }
-    ASSERT_EQ(set(CAMERASIMULATOR_ENABLE, std::int32_t{1}), 0);
-    EXPECT_EQ(get<std::uint32_t>(CAMSTATUS), 1u);
-    EXPECT_EQ(get<std::uint32_t>(CAMSTATUS_EXTENDED) & 1u, 1u);
+    ASSERT_EQ(set(FG_CAMERASIMULATOR_ENABLE, std::int32_t{1}), 0);
+    EXPECT_EQ(get<std::uint32_t>(FG_CAMSTATUS), 1u);
+    EXPECT_EQ(get<std::uint32_t>(FG_CAMSTATUS_EXTENDED) & 1u, 1u);
 }
 
 TEST_F(KestrelImagePath, BoardStatusGettersReadTheDesign) {
-    EXPECT_EQ(get<std::uint64_t>(SYSTEMMONITOR_FPGA_DNA), 0x00A1B2C3D4E5F607u);
-    EXPECT_EQ(get<std::uint32_t>(ALTERNATIVE_BOARD_DETECTION), 0u);
+    EXPECT_EQ(get<std::uint64_t>(FG_SYSTEMMONITOR_FPGA_DNA), 0x00A1B2C3D4E5F607u);
+    EXPECT_EQ(get<std::uint32_t>(FG_ALTERNATIVE_BOARD_DETECTION), 0u);
     setDesign("Device1_Process0_BoardStatus_AlternativeBoardDetection", 0);
-    EXPECT_EQ(get<std::uint32_t>(ALTERNATIVE_BOARD_DETECTION), 1u);
+    EXPECT_EQ(get<std::uint32_t>(FG_ALTERNATIVE_BOARD_DETECTION), 1u);
     setDesign("Device1_Process0_BoardStatus_AlternativeBoardDetection", 2);
     std::uint32_t value = 7;
-    EXPECT_EQ(ex().Fg_getParameterWithType(instance->slot(), ALTERNATIVE_BOARD_DETECTION, &value, 0, 2),
+    EXPECT_EQ(ex().Fg_getParameterWithType(instance->slot(), FG_ALTERNATIVE_BOARD_DETECTION, &value, 0, 2),
               kRuntimeFailed);
     EXPECT_EQ(value, 0u);
 }
@@ -339,14 +301,14 @@ class KestrelSorter : public KestrelImagePath, public ::testing::WithParamInterf
 // Sensor, window and vantage point in an order every step of which is accepted.
 TEST_P(KestrelSorter, WritesTheSettingsOfGeometrySensorWindowAndVantagePoint) {
     const SorterExpectation& e = GetParam();
-    ASSERT_EQ(set(SENSORWIDTH, e.sensorWidth), 0);
-    ASSERT_EQ(set(SENSORHEIGHT, e.sensorHeight), 0);
-    ASSERT_EQ(set(TAPGEOMETRY, e.geometry), 0);
-    ASSERT_EQ(set(WIDTH, e.width), 0);
-    ASSERT_EQ(set(HEIGHT, e.height), 0);
-    ASSERT_EQ(set(XOFFSET, e.xOffset), 0);
-    ASSERT_EQ(set(YOFFSET, e.yOffset), 0);
-    ASSERT_EQ(set(VANTAGEPOINT, e.vantagePoint), 0);
+    ASSERT_EQ(set(FG_SENSORWIDTH, e.sensorWidth), 0);
+    ASSERT_EQ(set(FG_SENSORHEIGHT, e.sensorHeight), 0);
+    ASSERT_EQ(set(FG_TAPGEOMETRY, e.geometry), 0);
+    ASSERT_EQ(set(FG_WIDTH, e.width), 0);
+    ASSERT_EQ(set(FG_HEIGHT, e.height), 0);
+    ASSERT_EQ(set(FG_XOFFSET, e.xOffset), 0);
+    ASSERT_EQ(set(FG_YOFFSET, e.yOffset), 0);
+    ASSERT_EQ(set(FG_VANTAGEPOINT, e.vantagePoint), 0);
     EXPECT_EQ(design(kSorter + "SensorWidth"), e.sorterWidth);
     EXPECT_EQ(design(kSorter + "TranslateVantagePoint_Value"), e.translate);
     EXPECT_EQ(design(kSorter + "TapWidth"), e.tapWidth);
@@ -499,21 +461,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SorterExpectation>& info) { return std::string(info.param.name); });
 
 TEST_F(KestrelImagePath, UnknownTapGeometryIsRefusedBeforeAnyDesignWrite) {
-    EXPECT_EQ(set(TAPGEOMETRY, std::uint32_t{0x1100111}), kValueNotAllowed);
+    EXPECT_EQ(set(FG_TAPGEOMETRY, std::uint32_t{0x1100111}), kValueNotAllowed);
     EXPECT_EQ(ksim_journalCount(), 0);
-    EXPECT_EQ(get<std::uint32_t>(TAPGEOMETRY), 0x1100110u);
+    EXPECT_EQ(get<std::uint32_t>(FG_TAPGEOMETRY), 0x1100110u);
 }
 
 // The sorter keeps the buffer window inside the frame the camera delivers; the setter's own write
 // then stores the window as asked, until the next sorter run.
 TEST_F(KestrelImagePath, BufferWindowIsClampedToTheDeliveredFrame) {
-    ASSERT_EQ(set(TAPGEOMETRY, std::uint32_t{0x1100210}), 0);
-    ASSERT_EQ(set(SENSORHEIGHT, std::uint32_t{1000}), 0);
+    ASSERT_EQ(set(FG_TAPGEOMETRY, std::uint32_t{0x1100210}), 0);
+    ASSERT_EQ(set(FG_SENSORHEIGHT, std::uint32_t{1000}), 0);
     ksim_journalClear();
-    ASSERT_EQ(set(HEIGHT, std::uint32_t{1024}), 0);
+    ASSERT_EQ(set(FG_HEIGHT, std::uint32_t{1024}), 0);
     EXPECT_EQ(writtenValues(kBuffer + "DRAM_A_0_YLength"), (std::vector<std::uint32_t>{1000, 1024}));
     ksim_journalClear();
-    ASSERT_EQ(set(WIDTH, std::uint32_t{512}), 0);
+    ASSERT_EQ(set(FG_WIDTH, std::uint32_t{512}), 0);
     EXPECT_EQ(writtenValues(kBuffer + "DRAM_A_0_YLength"), (std::vector<std::uint32_t>{1000}));
     // Buffer held while the window changes.
     EXPECT_EQ(writtenValues(kBuffer + "DRAM_A_0_OperationMode"), (std::vector<std::uint32_t>{1, 0}));
@@ -532,38 +494,38 @@ struct WindowCase {
 
 TEST_F(KestrelImagePath, WindowSettersRefuseWhatDoesNotFit) {
     const WindowCase cases[] = {
-        {"width not a multiple of 4", 0, 1024, 1024, WIDTH, 1022, kNotMultipleOfFour},
-        {"width below 8", 0, 1024, 1024, WIDTH, 4, kValueNotAllowed},
-        {"width 8", 0, 1024, 1024, WIDTH, 8, 0},
-        {"left edge 16384", 0, 1024, 1024, XOFFSET, 15360, 0},
-        {"left edge 16388", 0, 1024, 1024, XOFFSET, 15364, kValueNotAllowed},
-        {"x offset not a multiple of 4", 0, 1024, 1024, XOFFSET, 2, kNotMultipleOfFour},
-        {"top edge 65535", 0, 1024, 1024, YOFFSET, 64511, 0},
-        {"top edge 65536", 0, 1024, 1024, YOFFSET, 64512, kValueNotAllowed},
-        {"top height 65535", 0, 1024, 1024, HEIGHT, 65535, 0},
-        {"top left ignores the sensor", 0, 512, 512, WIDTH, 2048, 0},
-        {"right fits the sensor", 1, 2048, 1024, XOFFSET, 1024, 0},
-        {"right beyond the sensor", 1, 2048, 1024, XOFFSET, 1028, kValueNotAllowed},
-        {"right width beyond the sensor", 1, 2048, 1024, WIDTH, 2052, kValueNotAllowed},
-        {"bottom fits the sensor", 2, 1024, 2048, YOFFSET, 1024, 0},
-        {"bottom beyond the sensor", 2, 1024, 2048, YOFFSET, 1025, kValueNotAllowed},
-        {"bottom height beyond the sensor", 3, 1024, 2048, HEIGHT, 2049, kValueNotAllowed},
-        {"sensor width 7", 0, 1024, 1024, SENSORWIDTH, 7, kValueNotAllowed},
-        {"sensor height 0", 0, 1024, 1024, SENSORHEIGHT, 0, kValueNotAllowed},
-        {"right sensor narrower than the window", 1, 2048, 1024, SENSORWIDTH, 1020, kValueNotAllowed},
-        {"bottom sensor width at capacity", 2, 1024, 1024, SENSORWIDTH, 15432, 0},
-        {"bottom sensor width above capacity", 2, 1024, 1024, SENSORWIDTH, 15436, kValueNotAllowed},
-        {"bottom sensor height at capacity", 3, 1024, 1024, SENSORHEIGHT, 15434, 0},
-        {"bottom sensor height above capacity", 3, 1024, 1024, SENSORHEIGHT, 15435, kValueNotAllowed},
-        {"top sensor width 16384", 0, 1024, 1024, SENSORWIDTH, 16384, 0},
-        {"top sensor width 16388", 0, 1024, 1024, SENSORWIDTH, 16388, kValueNotAllowed},
+        {"width not a multiple of 4", 0, 1024, 1024, FG_WIDTH, 1022, kNotMultipleOfFour},
+        {"width below 8", 0, 1024, 1024, FG_WIDTH, 4, kValueNotAllowed},
+        {"width 8", 0, 1024, 1024, FG_WIDTH, 8, 0},
+        {"left edge 16384", 0, 1024, 1024, FG_XOFFSET, 15360, 0},
+        {"left edge 16388", 0, 1024, 1024, FG_XOFFSET, 15364, kValueNotAllowed},
+        {"x offset not a multiple of 4", 0, 1024, 1024, FG_XOFFSET, 2, kNotMultipleOfFour},
+        {"top edge 65535", 0, 1024, 1024, FG_YOFFSET, 64511, 0},
+        {"top edge 65536", 0, 1024, 1024, FG_YOFFSET, 64512, kValueNotAllowed},
+        {"top height 65535", 0, 1024, 1024, FG_HEIGHT, 65535, 0},
+        {"top left ignores the sensor", 0, 512, 512, FG_WIDTH, 2048, 0},
+        {"right fits the sensor", 1, 2048, 1024, FG_XOFFSET, 1024, 0},
+        {"right beyond the sensor", 1, 2048, 1024, FG_XOFFSET, 1028, kValueNotAllowed},
+        {"right width beyond the sensor", 1, 2048, 1024, FG_WIDTH, 2052, kValueNotAllowed},
+        {"bottom fits the sensor", 2, 1024, 2048, FG_YOFFSET, 1024, 0},
+        {"bottom beyond the sensor", 2, 1024, 2048, FG_YOFFSET, 1025, kValueNotAllowed},
+        {"bottom height beyond the sensor", 3, 1024, 2048, FG_HEIGHT, 2049, kValueNotAllowed},
+        {"sensor width 7", 0, 1024, 1024, FG_SENSORWIDTH, 7, kValueNotAllowed},
+        {"sensor height 0", 0, 1024, 1024, FG_SENSORHEIGHT, 0, kValueNotAllowed},
+        {"right sensor narrower than the window", 1, 2048, 1024, FG_SENSORWIDTH, 1020, kValueNotAllowed},
+        {"bottom sensor width at capacity", 2, 1024, 1024, FG_SENSORWIDTH, 15432, 0},
+        {"bottom sensor width above capacity", 2, 1024, 1024, FG_SENSORWIDTH, 15436, kValueNotAllowed},
+        {"bottom sensor height at capacity", 3, 1024, 1024, FG_SENSORHEIGHT, 15434, 0},
+        {"bottom sensor height above capacity", 3, 1024, 1024, FG_SENSORHEIGHT, 15435, kValueNotAllowed},
+        {"top sensor width 16384", 0, 1024, 1024, FG_SENSORWIDTH, 16384, 0},
+        {"top sensor width 16388", 0, 1024, 1024, FG_SENSORWIDTH, 16388, kValueNotAllowed},
     };
     for (const WindowCase& c : cases) {
         SCOPED_TRACE(c.name);
         create();
-        ASSERT_EQ(set(SENSORWIDTH, c.sensorWidth), 0);
-        ASSERT_EQ(set(SENSORHEIGHT, c.sensorHeight), 0);
-        ASSERT_EQ(set(VANTAGEPOINT, c.vantagePoint), 0);
+        ASSERT_EQ(set(FG_SENSORWIDTH, c.sensorWidth), 0);
+        ASSERT_EQ(set(FG_SENSORHEIGHT, c.sensorHeight), 0);
+        ASSERT_EQ(set(FG_VANTAGEPOINT, c.vantagePoint), 0);
         const std::uint32_t before = get<std::uint32_t>(c.id);
         ksim_journalClear();
         EXPECT_EQ(set(c.id, c.value), c.expected);
@@ -575,12 +537,12 @@ TEST_F(KestrelImagePath, WindowSettersRefuseWhatDoesNotFit) {
 }
 
 TEST_F(KestrelImagePath, VantagePointMustKeepTheWindowOnTheSensor) {
-    ASSERT_EQ(set(SENSORWIDTH, std::uint32_t{1000}), 0);
-    EXPECT_EQ(set(VANTAGEPOINT, std::int32_t{1}), kValueNotAllowed); // window 1024 wide
-    EXPECT_EQ(set(VANTAGEPOINT, std::int32_t{4}), kValueNotAllowed);
-    EXPECT_EQ(get<std::int32_t>(VANTAGEPOINT), 0);
+    ASSERT_EQ(set(FG_SENSORWIDTH, std::uint32_t{1000}), 0);
+    EXPECT_EQ(set(FG_VANTAGEPOINT, std::int32_t{1}), kValueNotAllowed); // window 1024 wide
+    EXPECT_EQ(set(FG_VANTAGEPOINT, std::int32_t{4}), kValueNotAllowed);
+    EXPECT_EQ(get<std::int32_t>(FG_VANTAGEPOINT), 0);
     EXPECT_EQ(design(kSorter + "TranslateVantagePoint_Value"), 0u);
-    EXPECT_EQ(set(VANTAGEPOINT, std::int32_t{2}), 0); // the sensor height still fits
+    EXPECT_EQ(set(FG_VANTAGEPOINT, std::int32_t{2}), 0); // the sensor height still fits
 }
 
 // The limits in the parameter description follow every change.
@@ -593,33 +555,33 @@ TEST_F(KestrelImagePath, WindowAndSensorMaximaFollowEachChange) {
     };
     const Step steps[] = {
         {"start", 0, 0, 16384 - 0, 16384 - 1024, 65535, 65535 - 1024, 16384, 65535},
-        {"x offset 1024", XOFFSET, 1024, 15360, 15360, 65535, 64511, 16384, 65535},
-        {"sensor 2048 wide", SENSORWIDTH, 2048, 15360, 15360, 65535, 64511, 16384, 65535},
-        {"x offset 16", XOFFSET, 16, 16368, 15360, 65535, 64511, 16384, 65535},
-        {"top right", VANTAGEPOINT, 1, 2032, 1024, 65535, 64511, 16384, 65535},
-        {"bottom right: the buffer bounds the sensor", VANTAGEPOINT, 3, 2032, 1024, 1024, 0, 15432, 7947},
-        {"12-bit camera", CAMERA_LINK_CAMTYPE, 12, 2032, 1024, 1024, 0, 10288, 5298},
-        {"height 1000", HEIGHT, 1000, 2032, 1024, 1024, 24, 10288, 5298},
-        {"bottom left", VANTAGEPOINT, 2, 16368, 15360, 1024, 24, 10288, 5298},
-        {"top left", VANTAGEPOINT, 0, 16368, 15360, 65535, 64535, 16384, 65535},
+        {"x offset 1024", FG_XOFFSET, 1024, 15360, 15360, 65535, 64511, 16384, 65535},
+        {"sensor 2048 wide", FG_SENSORWIDTH, 2048, 15360, 15360, 65535, 64511, 16384, 65535},
+        {"x offset 16", FG_XOFFSET, 16, 16368, 15360, 65535, 64511, 16384, 65535},
+        {"top right", FG_VANTAGEPOINT, 1, 2032, 1024, 65535, 64511, 16384, 65535},
+        {"bottom right: the buffer bounds the sensor", FG_VANTAGEPOINT, 3, 2032, 1024, 1024, 0, 15432, 7947},
+        {"12-bit camera", FG_CAMERA_LINK_CAMTYPE, 12, 2032, 1024, 1024, 0, 10288, 5298},
+        {"height 1000", FG_HEIGHT, 1000, 2032, 1024, 1024, 24, 10288, 5298},
+        {"bottom left", FG_VANTAGEPOINT, 2, 16368, 15360, 1024, 24, 10288, 5298},
+        {"top left", FG_VANTAGEPOINT, 0, 16368, 15360, 65535, 64535, 16384, 65535},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
         if (s.id != 0) {
             ASSERT_EQ(set(s.id, s.value), 0);
         }
-        EXPECT_EQ(nodeMax(WIDTH), s.width);
-        EXPECT_EQ(nodeMax(XOFFSET), s.xOffset);
-        EXPECT_EQ(nodeMax(HEIGHT), s.height);
-        EXPECT_EQ(nodeMax(YOFFSET), s.yOffset);
-        EXPECT_EQ(nodeMax(SENSORWIDTH), s.sensorWidth);
-        EXPECT_EQ(nodeMax(SENSORHEIGHT), s.sensorHeight);
+        EXPECT_EQ(nodeMax(FG_WIDTH), s.width);
+        EXPECT_EQ(nodeMax(FG_XOFFSET), s.xOffset);
+        EXPECT_EQ(nodeMax(FG_HEIGHT), s.height);
+        EXPECT_EQ(nodeMax(FG_YOFFSET), s.yOffset);
+        EXPECT_EQ(nodeMax(FG_SENSORWIDTH), s.sensorWidth);
+        EXPECT_EQ(nodeMax(FG_SENSORHEIGHT), s.sensorHeight);
     }
 }
 
 // From the bottom the frame buffer bounds the sensor by the bits per pixel of the camera format.
 TEST_F(KestrelImagePath, SensorMaximaFollowTheCameraFormatsBitDepth) {
-    ASSERT_EQ(set(VANTAGEPOINT, std::int32_t{3}), 0);
+    ASSERT_EQ(set(FG_VANTAGEPOINT, std::int32_t{3}), 0);
     struct Case {
         std::int32_t format;
         std::uint32_t sensorWidth, sensorHeight;
@@ -628,12 +590,12 @@ TEST_F(KestrelImagePath, SensorMaximaFollowTheCameraFormatsBitDepth) {
                           {14, 8816, 8819},    {16, 7716, 7717},    {108, 15432, 15434},
                           {110, 12344, 12347}, {112, 10288, 10289}, {120, 15432, 15434}};
     for (const Case& c : cases) {
-        ASSERT_EQ(set(CAMERA_LINK_CAMTYPE, c.format), 0);
-        EXPECT_EQ(nodeMax(SENSORWIDTH), c.sensorWidth) << c.format;
-        EXPECT_EQ(nodeMax(SENSORHEIGHT), c.sensorHeight) << c.format;
-        EXPECT_EQ(set(SENSORWIDTH, c.sensorWidth + 4), kValueNotAllowed) << c.format;
+        ASSERT_EQ(set(FG_CAMERA_LINK_CAMTYPE, c.format), 0);
+        EXPECT_EQ(nodeMax(FG_SENSORWIDTH), c.sensorWidth) << c.format;
+        EXPECT_EQ(nodeMax(FG_SENSORHEIGHT), c.sensorHeight) << c.format;
+        EXPECT_EQ(set(FG_SENSORWIDTH, c.sensorWidth + 4), kValueNotAllowed) << c.format;
     }
-    EXPECT_EQ(set(CAMERA_LINK_CAMTYPE, std::int32_t{24}), kValueNotAllowed);
+    EXPECT_EQ(set(FG_CAMERA_LINK_CAMTYPE, std::int32_t{24}), kValueNotAllowed);
     EXPECT_EQ(design("Device1_Process0_Camera_BaseMode"), 8u);
 }
 
@@ -645,20 +607,20 @@ TEST_F(KestrelImagePath, RefusedDesignWriteRestoresTheStoredValue) {
         const char* failing;
     };
     const Case cases[] = {
-        {WIDTH, 512, "Device1_Process0_Buffer_0_DRAM_A_0_XLength"},
-        {XOFFSET, 64, "Device1_Process0_Buffer_0_TapGeometrySorter_TapWidth"},
-        {SENSORHEIGHT, 2000, "Device1_Process0_Bayer_Bayer_BayerInit"},
-        {CAMERA_LINK_CAMTYPE, 8, "Device1_Process0_Camera_BaseMode"},
-        {IMG_SELECT_PERIOD, 8, "Device1_Process0_ImageSelector_FG_IMG_SELECT_PERIOD_Divisor"},
+        {FG_WIDTH, 512, "Device1_Process0_Buffer_0_DRAM_A_0_XLength"},
+        {FG_XOFFSET, 64, "Device1_Process0_Buffer_0_TapGeometrySorter_TapWidth"},
+        {FG_SENSORHEIGHT, 2000, "Device1_Process0_Bayer_Bayer_BayerInit"},
+        {FG_CAMERA_LINK_CAMTYPE, 8, "Device1_Process0_Camera_BaseMode"},
+        {FG_IMG_SELECT_PERIOD, 8, "Device1_Process0_ImageSelector_FG_IMG_SELECT_PERIOD_Divisor"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failing);
         const std::uint32_t before = get<std::uint32_t>(c.id);
-        const std::uint32_t widthMax = nodeMax(WIDTH);
+        const std::uint32_t widthMax = nodeMax(FG_WIDTH);
         ksim_failWrite(c.failing, kInjected, KSIM_ONCE);
         EXPECT_EQ(set(c.id, c.value), kInjected);
         EXPECT_EQ(get<std::uint32_t>(c.id), before);
-        EXPECT_EQ(nodeMax(WIDTH), widthMax);
+        EXPECT_EQ(nodeMax(FG_WIDTH), widthMax);
         ksim_failWrite(c.failing, 0, KSIM_ONCE);
     }
 }
@@ -692,34 +654,34 @@ TEST_F(KestrelImagePath, FormatAlignmentAndCustomShiftSetTheDynamicShift) {
         SCOPED_TRACE(std::to_string(c.format) + "/" + std::to_string(c.alignment) + "/" +
                      std::to_string(c.customShift));
         create();
-        ASSERT_EQ(set(FORMAT, c.format), 0);
-        ASSERT_EQ(set(BITALIGNMENT, c.alignment), 0);
-        EXPECT_EQ(set(CUSTOM_BIT_SHIFT_RIGHT, c.customShift), c.expected);
+        ASSERT_EQ(set(FG_FORMAT, c.format), 0);
+        ASSERT_EQ(set(FG_BITALIGNMENT, c.alignment), 0);
+        EXPECT_EQ(set(FG_CUSTOM_BIT_SHIFT_RIGHT, c.customShift), c.expected);
         EXPECT_EQ(design(shift), c.written);
         EXPECT_EQ(design(source), c.input);
         EXPECT_EQ(design("Device1_Process0_OutputFormat_Convert0_VirtualTrash_EnableTrash_Value"),
                   c.input == 0 ? 0u : 1u);
         EXPECT_EQ(design("Device1_Process0_OutputFormat_Convert1_VirtualTrash_EnableTrash_Value"),
                   c.input == 1 ? 0u : 1u);
-        EXPECT_EQ(nodeMax(CUSTOM_BIT_SHIFT_RIGHT), c.shiftMax);
+        EXPECT_EQ(nodeMax(FG_CUSTOM_BIT_SHIFT_RIGHT), c.shiftMax);
     }
-    EXPECT_EQ(set(FORMAT, std::int32_t{3}), kValueNotAllowed);
-    EXPECT_EQ(set(BITALIGNMENT, std::int32_t{3}), kValueNotAllowed);
+    EXPECT_EQ(set(FG_FORMAT, std::int32_t{3}), kValueNotAllowed);
+    EXPECT_EQ(set(FG_BITALIGNMENT, std::int32_t{3}), kValueNotAllowed);
 }
 
 TEST_F(KestrelImagePath, FailedFormatWritesKeepTheStoredFormat) {
     ksim_failWrite("Device1_Process0_OutputFormat_FG_FORMAT_SelectSource", kInjected, KSIM_ONCE);
-    EXPECT_EQ(set(FORMAT, std::int32_t{6}), kInjected);
-    EXPECT_EQ(get<std::int32_t>(FORMAT), 2);
+    EXPECT_EQ(set(FG_FORMAT, std::int32_t{6}), kInjected);
+    EXPECT_EQ(get<std::int32_t>(FG_FORMAT), 2);
     // A refused trash switch is reported as a failure of the design access.
     ksim_failWrite("Device1_Process0_OutputFormat_Convert0_VirtualTrash_EnableTrash_Value", kInjected,
                    KSIM_ONCE);
-    EXPECT_EQ(set(FORMAT, std::int32_t{6}), kRuntimeFailed);
-    EXPECT_EQ(get<std::int32_t>(FORMAT), 2);
+    EXPECT_EQ(set(FG_FORMAT, std::int32_t{6}), kRuntimeFailed);
+    EXPECT_EQ(get<std::int32_t>(FG_FORMAT), 2);
     // A failing re-application puts the alignment back as well.
     ksim_failWrite("Device1_Process0_OutputFormat_DynamicShift_Shift_Value", kInjected, KSIM_ONCE);
-    EXPECT_EQ(set(BITALIGNMENT, std::int32_t{0}), kInjected);
-    EXPECT_EQ(get<std::int32_t>(BITALIGNMENT), 1);
+    EXPECT_EQ(set(FG_BITALIGNMENT, std::int32_t{0}), kInjected);
+    EXPECT_EQ(get<std::int32_t>(FG_BITALIGNMENT), 1);
 }
 
 // A design whose output stage delivers only 24-bit colour: 48-bit colour is refused and every
@@ -739,12 +701,12 @@ TEST(KestrelImagePathCol24, FormatNoInputDeliversLeavesTheTrashSwitches) {
         EXPECT_EQ(value, 0u);
         ksim_journalClear();
         std::int32_t format = 6;
-        EXPECT_EQ(instance.exports().Fg_setParameterWithType(instance.slot(), FORMAT, &format, 0, 1),
+        EXPECT_EQ(instance.exports().Fg_setParameterWithType(instance.slot(), FG_FORMAT, &format, 0, 1),
                   kValueNotAllowed);
         EXPECT_EQ(ksim_journalCount(), 0);
         ASSERT_EQ(ksim_getValue(nullptr, trash.c_str(), &value, 2), 0);
         EXPECT_EQ(value, 0u);
-        EXPECT_EQ(instance.exports().Fg_getParameterWithType(instance.slot(), FORMAT, &format, 0, 1), 0);
+        EXPECT_EQ(instance.exports().Fg_getParameterWithType(instance.slot(), FG_FORMAT, &format, 0, 1), 0);
         EXPECT_EQ(format, 2);
     }
     ksim_reset();
@@ -788,10 +750,10 @@ TEST_F(KestrelImagePath, ProcessingTablesAtTheirEnds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(set(PROCESSING_OFFSET, c.offset), 0);
-        ASSERT_EQ(set(PROCESSING_GAIN, c.gain), 0);
-        ASSERT_EQ(set(PROCESSING_GAMMA, c.gamma), 0);
-        ASSERT_EQ(set(PROCESSING_INVERT, c.invert), 0);
+        ASSERT_EQ(set(FG_PROCESSING_OFFSET, c.offset), 0);
+        ASSERT_EQ(set(FG_PROCESSING_GAIN, c.gain), 0);
+        ASSERT_EQ(set(FG_PROCESSING_GAMMA, c.gamma), 0);
+        ASSERT_EQ(set(FG_PROCESSING_INVERT, c.invert), 0);
         for (const auto& table : designTables()) {
             EXPECT_EQ(table[0], c.at0);
             EXPECT_EQ(table[1], c.at1);
@@ -799,7 +761,8 @@ TEST_F(KestrelImagePath, ProcessingTablesAtTheirEnds) {
             EXPECT_EQ(table[4095], c.at4095);
         }
         FieldParameterIntRecord entry{0, 2048};
-        ASSERT_EQ(ex().Fg_getParameterWithType(instance->slot(), LUT_VALUE_BLUE, &entry, 0, kEntryAccess), 0);
+        ASSERT_EQ(ex().Fg_getParameterWithType(instance->slot(), FG_LUT_VALUE_BLUE, &entry, 0, kEntryAccess),
+                  0);
         EXPECT_EQ(entry.value, c.at2048);
     }
 }
@@ -811,15 +774,15 @@ TEST_F(KestrelImagePath, ProcessingValuesAreRefusedOutsideTheirRanges) {
         std::int32_t expected;
     };
     const Case cases[] = {
-        {PROCESSING_GAIN, 4096.0, 0},
-        {PROCESSING_GAIN, 4096.5, kValueNotAllowed},
-        {PROCESSING_GAIN, -0.5, kValueNotAllowed},
-        {PROCESSING_OFFSET, -1.0, 0},
-        {PROCESSING_OFFSET, 1.0, 0},
-        {PROCESSING_OFFSET, 1.5, kValueNotAllowed},
-        {PROCESSING_GAMMA, -1000.0, 0},
-        {PROCESSING_GAMMA, 1000.5, kValueNotAllowed},
-        {PROCESSING_GAMMA, std::nan(""), kValueNotAllowed},
+        {FG_PROCESSING_GAIN, 4096.0, 0},
+        {FG_PROCESSING_GAIN, 4096.5, kValueNotAllowed},
+        {FG_PROCESSING_GAIN, -0.5, kValueNotAllowed},
+        {FG_PROCESSING_OFFSET, -1.0, 0},
+        {FG_PROCESSING_OFFSET, 1.0, 0},
+        {FG_PROCESSING_OFFSET, 1.5, kValueNotAllowed},
+        {FG_PROCESSING_GAMMA, -1000.0, 0},
+        {FG_PROCESSING_GAMMA, 1000.5, kValueNotAllowed},
+        {FG_PROCESSING_GAMMA, std::nan(""), kValueNotAllowed},
     };
     for (const Case& c : cases) {
         const double before = get<double>(c.id);
@@ -830,24 +793,24 @@ TEST_F(KestrelImagePath, ProcessingValuesAreRefusedOutsideTheirRanges) {
             EXPECT_EQ(get<double>(c.id), before);
         }
     }
-    EXPECT_EQ(set(PROCESSING_INVERT, std::int32_t{2}), kValueNotAllowed);
+    EXPECT_EQ(set(FG_PROCESSING_INVERT, std::int32_t{2}), kValueNotAllowed);
 }
 
 TEST_F(KestrelImagePath, FileTypeLeavesTablesToTheFileAndLocksTheProcessor) {
-    ASSERT_EQ(set(LUT_TYPE, std::int32_t{0}), 0);
-    EXPECT_EQ(instance->nodeOf(LUT_CUSTOM_FILE)->access, 7);
-    EXPECT_EQ(instance->nodeOf(PROCESSING_GAIN)->access, 1);
+    ASSERT_EQ(set(FG_LUT_TYPE, std::int32_t{0}), 0);
+    EXPECT_EQ(instance->nodeOf(FG_LUT_CUSTOM_FILE)->access, 7);
+    EXPECT_EQ(instance->nodeOf(FG_PROCESSING_GAIN)->access, 1);
     ksim_journalClear();
-    ASSERT_EQ(set(PROCESSING_INVERT, std::int32_t{1}), 0);
-    ASSERT_EQ(set(PROCESSING_GAIN, 2.0), 0);
+    ASSERT_EQ(set(FG_PROCESSING_INVERT, std::int32_t{1}), 0);
+    ASSERT_EQ(set(FG_PROCESSING_GAIN, 2.0), 0);
     EXPECT_EQ(ksim_journalCount(), 0);
     EXPECT_EQ(designTables()[0][4095], 4095u);
-    ASSERT_EQ(set(LUT_TYPE, std::int32_t{3}), 0); // computed from the values stored meanwhile
+    ASSERT_EQ(set(FG_LUT_TYPE, std::int32_t{3}), 0); // computed from the values stored meanwhile
     EXPECT_EQ(designTables()[1][0], 4095u);
     EXPECT_EQ(designTables()[1][4095], 0u);
-    EXPECT_EQ(instance->nodeOf(LUT_CUSTOM_FILE)->access, 1);
-    EXPECT_EQ(instance->nodeOf(PROCESSING_GAMMA)->access, 7);
-    EXPECT_EQ(set(LUT_TYPE, std::int32_t{1}), kValueNotAllowed);
+    EXPECT_EQ(instance->nodeOf(FG_LUT_CUSTOM_FILE)->access, 1);
+    EXPECT_EQ(instance->nodeOf(FG_PROCESSING_GAMMA)->access, 7);
+    EXPECT_EQ(set(FG_LUT_TYPE, std::int32_t{1}), kValueNotAllowed);
 }
 
 TEST_F(KestrelImagePath, RangeAndEntryWritesCheckTheWholeRecord) {
@@ -875,8 +838,9 @@ TEST_F(KestrelImagePath, RangeAndEntryWritesCheckTheWholeRecord) {
             values[c.count - 1] = c.lastValue;
         }
         FieldParameterAccessRecord record{c.elementType, c.start, c.count, 0, values.data()};
-        EXPECT_EQ(ex().Fg_setParameterWithType(instance->slot(), LUT_VALUE_GREEN, &record, 0, kFieldAccess),
-                  c.expected);
+        EXPECT_EQ(
+            ex().Fg_setParameterWithType(instance->slot(), FG_LUT_VALUE_GREEN, &record, 0, kFieldAccess),
+            c.expected);
         auto expected = before;
         if (c.expected == 0) {
             std::copy_n(values.begin(), c.count, expected.begin() + c.start);
@@ -884,7 +848,8 @@ TEST_F(KestrelImagePath, RangeAndEntryWritesCheckTheWholeRecord) {
         EXPECT_EQ(designTables()[1], expected);
         std::vector<std::uint32_t> copy(4096);
         FieldParameterAccessRecord read{2, 0, 4096, 0, copy.data()};
-        ASSERT_EQ(ex().Fg_getParameterWithType(instance->slot(), LUT_VALUE_GREEN, &read, 0, kFieldAccess), 0);
+        ASSERT_EQ(ex().Fg_getParameterWithType(instance->slot(), FG_LUT_VALUE_GREEN, &read, 0, kFieldAccess),
+                  0);
         EXPECT_EQ(copy, expected);
     }
     struct EntryCase {
@@ -894,19 +859,19 @@ TEST_F(KestrelImagePath, RangeAndEntryWritesCheckTheWholeRecord) {
     for (const EntryCase& e : {EntryCase{5, 4095, 0}, EntryCase{4096, 0, kValueNotAllowed},
                                EntryCase{1, 4096, kValueNotAllowed}}) {
         FieldParameterIntRecord entry{e.value, e.index};
-        EXPECT_EQ(ex().Fg_setParameterWithType(instance->slot(), LUT_VALUE_RED, &entry, 0, kEntryAccess),
+        EXPECT_EQ(ex().Fg_setParameterWithType(instance->slot(), FG_LUT_VALUE_RED, &entry, 0, kEntryAccess),
                   e.expected);
     }
     EXPECT_EQ(designTables()[0][4095], 5u);
     EXPECT_EQ(designTables()[0][0], 0u);
     FieldParameterIntRecord last{0, 4095};
-    ASSERT_EQ(ex().Fg_getParameterWithType(instance->slot(), LUT_VALUE_RED, &last, 0, kEntryAccess), 0);
+    ASSERT_EQ(ex().Fg_getParameterWithType(instance->slot(), FG_LUT_VALUE_RED, &last, 0, kEntryAccess), 0);
     EXPECT_EQ(last.value, 5u);
     FieldParameterIntRecord outside{0, 4096};
-    EXPECT_EQ(ex().Fg_getParameterWithType(instance->slot(), LUT_VALUE_RED, &outside, 0, kEntryAccess),
+    EXPECT_EQ(ex().Fg_getParameterWithType(instance->slot(), FG_LUT_VALUE_RED, &outside, 0, kEntryAccess),
               kUnknown);
     FieldParameterAccessRecord tooFar{2, 1, 4096, 0, values.data()};
-    EXPECT_EQ(ex().Fg_getParameterWithType(instance->slot(), LUT_VALUE_RED, &tooFar, 0, kFieldAccess),
+    EXPECT_EQ(ex().Fg_getParameterWithType(instance->slot(), FG_LUT_VALUE_RED, &tooFar, 0, kFieldAccess),
               kUnknown);
 }
 
@@ -914,15 +879,15 @@ TEST_F(KestrelImagePath, RefusedTableWritesPutTheOldEntriesBack) {
     std::uint32_t values[3] = {1, 2, 3};
     FieldParameterAccessRecord range{2, 100, 3, 0, values};
     ksim_failWrite(kLutNames[2], kInjected, KSIM_ONCE);
-    EXPECT_EQ(ex().Fg_setParameterWithType(instance->slot(), LUT_VALUE_BLUE, &range, 0, kFieldAccess),
+    EXPECT_EQ(ex().Fg_setParameterWithType(instance->slot(), FG_LUT_VALUE_BLUE, &range, 0, kFieldAccess),
               kInjected);
     FieldParameterIntRecord entry{9, 101};
     ksim_failWrite(kLutNames[2], kInjected, KSIM_ONCE);
-    EXPECT_EQ(ex().Fg_setParameterWithType(instance->slot(), LUT_VALUE_BLUE, &entry, 0, kEntryAccess),
+    EXPECT_EQ(ex().Fg_setParameterWithType(instance->slot(), FG_LUT_VALUE_BLUE, &entry, 0, kEntryAccess),
               kInjected);
     std::uint32_t copy[3] = {};
     FieldParameterAccessRecord read{2, 100, 3, 0, copy};
-    ASSERT_EQ(ex().Fg_getParameterWithType(instance->slot(), LUT_VALUE_BLUE, &read, 0, kFieldAccess), 0);
+    ASSERT_EQ(ex().Fg_getParameterWithType(instance->slot(), FG_LUT_VALUE_BLUE, &read, 0, kFieldAccess), 0);
     EXPECT_EQ(copy[0], 100u); // identity table of the defaults
     EXPECT_EQ(copy[1], 101u);
     EXPECT_EQ(copy[2], 102u);
@@ -941,21 +906,21 @@ TEST_F(KestrelLutFiles, SavedTablesLoadBackIntoEachChannel) {
         red[i] = 4095 - i;
     }
     FieldParameterAccessRecord record{2, 0, 4096, 0, red.data()};
-    ASSERT_EQ(ex().Fg_setParameterWithType(instance->slot(), LUT_VALUE_RED, &record, 0, kFieldAccess), 0);
+    ASSERT_EQ(ex().Fg_setParameterWithType(instance->slot(), FG_LUT_VALUE_RED, &record, 0, kFieldAccess), 0);
     const auto saved = designTables();
-    ASSERT_EQ(setText(LUT_SAVE_FILE, path("saved.lut")), 0);
-    EXPECT_EQ(getText(LUT_SAVE_FILE), path("saved.lut"));
+    ASSERT_EQ(setText(FG_LUT_SAVE_FILE, path("saved.lut")), 0);
+    EXPECT_EQ(getText(FG_LUT_SAVE_FILE), path("saved.lut"));
     std::ifstream written(path("saved.lut"));
     std::string magic;
     std::getline(written, magic);
     EXPECT_EQ(magic, "# Lut data file v1.1");
 
-    ASSERT_EQ(set(PROCESSING_GAIN, 0.0), 0);                   // all tables 0
-    ASSERT_EQ(setText(LUT_CUSTOM_FILE, path("saved.lut")), 0); // stored; the processor is still on
+    ASSERT_EQ(set(FG_PROCESSING_GAIN, 0.0), 0);                   // all tables 0
+    ASSERT_EQ(setText(FG_LUT_CUSTOM_FILE, path("saved.lut")), 0); // stored; the processor is still on
     EXPECT_EQ(designTables()[0][0], 0u);
-    ASSERT_EQ(set(LUT_TYPE, std::int32_t{0}), 0);
+    ASSERT_EQ(set(FG_LUT_TYPE, std::int32_t{0}), 0);
     EXPECT_EQ(designTables(), saved);
-    EXPECT_EQ(getText(LUT_CUSTOM_FILE), path("saved.lut"));
+    EXPECT_EQ(getText(FG_LUT_CUSTOM_FILE), path("saved.lut"));
 }
 
 TEST_F(KestrelLutFiles, ShortFileReplacesOnlyTheStartOfEachTable) {
@@ -970,8 +935,8 @@ TEST_F(KestrelLutFiles, ShortFileReplacesOnlyTheStartOfEachTable) {
             }
         }
     }
-    ASSERT_EQ(set(LUT_TYPE, std::int32_t{0}), 0);
-    ASSERT_EQ(setText(LUT_CUSTOM_FILE, path("short.lut")), 0);
+    ASSERT_EQ(set(FG_LUT_TYPE, std::int32_t{0}), 0);
+    ASSERT_EQ(setText(FG_LUT_CUSTOM_FILE, path("short.lut")), 0);
     const auto tables = designTables();
     for (std::uint32_t c = 0; c < 3; ++c) {
         EXPECT_EQ(tables[c][0], (c + 1) * 10);
@@ -982,8 +947,8 @@ TEST_F(KestrelLutFiles, ShortFileReplacesOnlyTheStartOfEachTable) {
 }
 
 TEST_F(KestrelLutFiles, FilePathsAreRefusedAndKeptAsBefore) {
-    ASSERT_EQ(set(LUT_TYPE, std::int32_t{0}), 0);
-    ASSERT_EQ(setText(LUT_SAVE_FILE, path("first.lut")), 0);
+    ASSERT_EQ(set(FG_LUT_TYPE, std::int32_t{0}), 0);
+    ASSERT_EQ(setText(FG_LUT_SAVE_FILE, path("first.lut")), 0);
     struct Case {
         const char* name;
         std::int32_t id;
@@ -996,19 +961,20 @@ TEST_F(KestrelLutFiles, FilePathsAreRefusedAndKeptAsBefore) {
         bad << "# Lut data file v1.1\n\n[red]\n\nid=0;\nnrOfElements=5000;\n";
     }
     const Case cases[] = {
-        {"save into a missing folder", LUT_SAVE_FILE, path("missing/x.lut"), kFileFailed, path("first.lut")},
-        {"missing custom file", LUT_CUSTOM_FILE, path("none.lut"), kFileMissing, ""},
-        {"more entries than a table holds", LUT_CUSTOM_FILE, path("bad.lut"), kFileFailed, ""},
-        {"path longer than a text answer", LUT_CUSTOM_FILE, std::string(1024, 'a'), kValueNotAllowed, ""},
-        {"longest path", LUT_SAVE_FILE, path(std::string(1023 - path("").size(), 'b').c_str()), kFileFailed,
+        {"save into a missing folder", FG_LUT_SAVE_FILE, path("missing/x.lut"), kFileFailed,
          path("first.lut")},
+        {"missing custom file", FG_LUT_CUSTOM_FILE, path("none.lut"), kFileMissing, ""},
+        {"more entries than a table holds", FG_LUT_CUSTOM_FILE, path("bad.lut"), kFileFailed, ""},
+        {"path longer than a text answer", FG_LUT_CUSTOM_FILE, std::string(1024, 'a'), kValueNotAllowed, ""},
+        {"longest path", FG_LUT_SAVE_FILE, path(std::string(1023 - path("").size(), 'b').c_str()),
+         kFileFailed, path("first.lut")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(setText(c.id, c.value), c.expected);
         EXPECT_EQ(getText(c.id), c.kept);
     }
-    EXPECT_EQ(setText(LUT_CUSTOM_FILE, ""), 0); // an empty path loads nothing
+    EXPECT_EQ(setText(FG_LUT_CUSTOM_FILE, ""), 0); // an empty path loads nothing
 }
 
 // ---- Bayer phase and white balance ----
@@ -1021,34 +987,34 @@ TEST_F(KestrelImagePath, BayerPhaseFollowsPatternWindowAndVantagePoint) {
         std::int32_t phase;
     };
     const Step steps[] = {
-        {"pattern 0 at 0, 0", BAYERINIT, 0, 0},
-        {"y offset 3", YOFFSET, 3, 2},
-        {"x offset 4", XOFFSET, 4, 2},
-        {"x offset 8: same parity", XOFFSET, 8, 2},
-        {"x offset back to 4", XOFFSET, 4, 2},
-        {"y offset 4 flips bit 1", YOFFSET, 4, 0},
-        {"y offset 3", YOFFSET, 3, 2},
-        {"window 1000 wide", WIDTH, 1000, 2},
-        {"window 1000 high", HEIGHT, 1000, 2},
-        {"bottom right of 1024 x 1024", VANTAGEPOINT, 3, 1},
-        {"top right: the right margin 20 counts", VANTAGEPOINT, 1, 3},
-        {"sensor 1025 wide flips bit 0", SENSORWIDTH, 1025, 2},
-        {"pattern 3", BAYERINIT, 3, 1},
+        {"pattern 0 at 0, 0", FG_BAYERINIT, 0, 0},
+        {"y offset 3", FG_YOFFSET, 3, 2},
+        {"x offset 4", FG_XOFFSET, 4, 2},
+        {"x offset 8: same parity", FG_XOFFSET, 8, 2},
+        {"x offset back to 4", FG_XOFFSET, 4, 2},
+        {"y offset 4 flips bit 1", FG_YOFFSET, 4, 0},
+        {"y offset 3", FG_YOFFSET, 3, 2},
+        {"window 1000 wide", FG_WIDTH, 1000, 2},
+        {"window 1000 high", FG_HEIGHT, 1000, 2},
+        {"bottom right of 1024 x 1024", FG_VANTAGEPOINT, 3, 1},
+        {"top right: the right margin 20 counts", FG_VANTAGEPOINT, 1, 3},
+        {"sensor 1025 wide flips bit 0", FG_SENSORWIDTH, 1025, 2},
+        {"pattern 3", FG_BAYERINIT, 3, 1},
     };
-    ASSERT_EQ(set(BAYERINIT, std::int32_t{1}), 0);
+    ASSERT_EQ(set(FG_BAYERINIT, std::int32_t{1}), 0);
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
         ASSERT_EQ(set(s.id, s.value), 0);
         EXPECT_EQ(designSigned("Device1_Process0_Bayer_White_BayerInit"), s.phase);
         EXPECT_EQ(designSigned("Device1_Process0_Bayer_Bayer_BayerInit"), s.phase);
     }
-    EXPECT_EQ(get<std::int32_t>(BAYERINIT), 3); // the pattern, not the phase
-    EXPECT_EQ(set(BAYERINIT, std::int32_t{4}), kValueNotAllowed);
+    EXPECT_EQ(get<std::int32_t>(FG_BAYERINIT), 3); // the pattern, not the phase
+    EXPECT_EQ(set(FG_BAYERINIT, std::int32_t{4}), kValueNotAllowed);
     ksim_failWrite("Device1_Process0_Bayer_Bayer_BayerInit", kInjected, KSIM_ONCE);
-    EXPECT_EQ(set(BAYERINIT, std::int32_t{0}), kInjected);
-    EXPECT_EQ(get<std::int32_t>(BAYERINIT), 3);
+    EXPECT_EQ(set(FG_BAYERINIT, std::int32_t{0}), kInjected);
+    EXPECT_EQ(get<std::int32_t>(FG_BAYERINIT), 3);
     // The pattern counts as applied all the same: the next window change applies it.
-    ASSERT_EQ(set(YOFFSET, std::uint32_t{3}), 0);
+    ASSERT_EQ(set(FG_YOFFSET, std::uint32_t{3}), 0);
     EXPECT_EQ(designSigned("Device1_Process0_Bayer_Bayer_BayerInit"), 2);
 }
 
@@ -1060,12 +1026,14 @@ TEST_F(KestrelImagePath, WhiteBalanceGainsStayBelowFour) {
         std::int32_t expected;
     };
     const Case cases[] = {
-        {SCALINGFACTOR_GREEN, "Device1_Process0_Bayer_White_GreenCoefficient", 3.9990234375, 0},
-        {SCALINGFACTOR_GREEN, "Device1_Process0_Bayer_White_GreenCoefficient", 4.0, kValueNotAllowed},
-        {SCALINGFACTOR_RED, "Device1_Process0_Bayer_White_RedCoefficient", 0.0, 0},
-        {SCALINGFACTOR_RED, "Device1_Process0_Bayer_White_RedCoefficient", -0.0009765625, kValueNotAllowed},
-        {SCALINGFACTOR_BLUE, "Device1_Process0_Bayer_White_BlueCoefficient", 2.5, 0},
-        {SCALINGFACTOR_BLUE, "Device1_Process0_Bayer_White_BlueCoefficient", std::nan(""), kValueNotAllowed},
+        {FG_SCALINGFACTOR_GREEN, "Device1_Process0_Bayer_White_GreenCoefficient", 3.9990234375, 0},
+        {FG_SCALINGFACTOR_GREEN, "Device1_Process0_Bayer_White_GreenCoefficient", 4.0, kValueNotAllowed},
+        {FG_SCALINGFACTOR_RED, "Device1_Process0_Bayer_White_RedCoefficient", 0.0, 0},
+        {FG_SCALINGFACTOR_RED, "Device1_Process0_Bayer_White_RedCoefficient", -0.0009765625,
+         kValueNotAllowed},
+        {FG_SCALINGFACTOR_BLUE, "Device1_Process0_Bayer_White_BlueCoefficient", 2.5, 0},
+        {FG_SCALINGFACTOR_BLUE, "Device1_Process0_Bayer_White_BlueCoefficient", std::nan(""),
+         kValueNotAllowed},
     };
     for (const Case& c : cases) {
         const double before = get<double>(c.id);

@@ -4,6 +4,7 @@
 #include "KestrelTestSupport.h"
 
 #include "kalt_sim/simctl.h"
+#include "wrapper/SdkIds.h"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +24,7 @@ using kalt::host::AppletExports;
 using kalt::host::AppletInstance;
 
 constexpr std::uint64_t kDevice = 0x4B35;
-constexpr std::int32_t FG_TIMEOUT = 600;
-constexpr std::int32_t FG_NR_OF_DMAS = 3050;
-constexpr std::int32_t FG_NR_OF_PROCESSES = 3070;
-constexpr std::int32_t FG_TRANSFER_LEN = 5210;
-constexpr std::int32_t FG_USEDVAL = 5025;
-constexpr std::int32_t FG_APPLET_ID = 24010;
-constexpr std::int32_t FG_APPLET_VERSION = 24020;
-constexpr std::int32_t FG_HAP_FILE = 24108;
-constexpr std::int32_t FG_PARAM_DESCR = 24114;
+using namespace kalt::sdk;
 constexpr const char* kHapIdentifier = "5e1f0c3a-7b24-4d8e-9a61-2c3b4d5e6f70";
 
 class KestrelMainRoad : public ::testing::Test {

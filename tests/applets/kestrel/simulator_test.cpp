@@ -5,6 +5,7 @@
 #include "KestrelTestSupport.h"
 
 #include "kalt_sim/simctl.h"
+#include "wrapper/SdkIds.h"
 
 #include <gtest/gtest.h>
 
@@ -24,21 +25,7 @@ using kalt::host::AppletInstance;
 
 constexpr std::uint64_t kDevice = 0x51A0;
 
-constexpr std::int32_t FG_CAMERASIMULATOR_ENABLE = 30099;
-constexpr std::int32_t FG_CAMERASIMULATOR_PASSIVE = 30100;
-constexpr std::int32_t FG_CAMERASIMULATOR_ACTIVE = 30101;
-constexpr std::int32_t FG_CAMERASIMULATOR_WIDTH = 30102;
-constexpr std::int32_t FG_CAMERASIMULATOR_LINE_GAP = 30105;
-constexpr std::int32_t FG_CAMERASIMULATOR_PIXEL_FREQUENCY = 30106;
-constexpr std::int32_t FG_CAMERASIMULATOR_HEIGHT = 200322;
-constexpr std::int32_t FG_CAMERASIMULATOR_FRAME_GAP = 200325;
-constexpr std::int32_t FG_CAMERASIMULATOR_PATTERN = 200326;
-constexpr std::int32_t FG_CAMERASIMULATOR_ROLL = 200327;
-constexpr std::int32_t FG_CAMERASIMULATOR_SELECT_MODE = 200328;
-constexpr std::int32_t FG_CAMERASIMULATOR_LINERATE = 200329;
-constexpr std::int32_t FG_CAMERASIMULATOR_FRAMERATE = 200352;
-constexpr std::int32_t FG_CAMERASIMULATOR_TRIGGER_MODE = 200355;
-constexpr std::int32_t FG_CAMERASIMULATOR_PATTERN_OFFSET = 200356;
+using namespace kalt::sdk;
 
 constexpr std::int32_t kPixelFrequencyMode = 0;
 constexpr std::int32_t kLineRateMode = 1;

@@ -1,17 +1,18 @@
 // The trigger's input side (debounce, source, polarity, downscale, statistics, multiplication,
 // queue) and its outputs, through the exports against the design's write journal.
-#include "TriggerFixture.h"
+#include "AreaTriggerFixture.h"
 
 #include <cmath>
 #include <limits>
 
 namespace {
 
-using namespace kestrel_trigger_test;
+using namespace area_trigger_test;
 
 using TriggerInput = TriggerTest;
+KALT_TEST_OVER_APPLETS(TriggerInput, kalt_test::kAppletsWithAreaTrigger);
 
-TEST_F(TriggerInput, DebounceInStepsOf24Nanoseconds) {
+TEST_P(TriggerInput, DebounceInStepsOf24Nanoseconds) {
     EXPECT_EQ(getDouble(FG_TRIGGERIN_DEBOUNCE), 1.008); // what the design holds at start
     struct Case {
         double microseconds;
@@ -39,7 +40,7 @@ TEST_F(TriggerInput, DebounceInStepsOf24Nanoseconds) {
     }
 }
 
-TEST_F(TriggerInput, SourceAndPolarityOfTriggerAndStatistics) {
+TEST_P(TriggerInput, SourceAndPolarityOfTriggerAndStatistics) {
     struct Case {
         std::int32_t id;
         std::int32_t value;
@@ -73,7 +74,7 @@ TEST_F(TriggerInput, SourceAndPolarityOfTriggerAndStatistics) {
     }
 }
 
-TEST_F(TriggerInput, DownscaleAndPhaseWithTheirLimits) {
+TEST_P(TriggerInput, DownscaleAndPhaseWithTheirLimits) {
     EXPECT_EQ(setUInt(FG_TRIGGERIN_DOWNSCALE, 2147483648u), kValueNotAllowed);
     EXPECT_EQ(setUInt(FG_TRIGGERIN_DOWNSCALE, 0), kValueNotAllowed);
     EXPECT_EQ(setUInt(FG_TRIGGERIN_DOWNSCALE_PHASE, 1), kValueNotAllowed);
@@ -98,7 +99,7 @@ TEST_F(TriggerInput, DownscaleAndPhaseWithTheirLimits) {
     EXPECT_EQ(xmlLimit("FG_TRIGGERIN_DOWNSCALE", "Min"), "3");
 }
 
-TEST_F(TriggerInput, LevelsAndStatisticsComeFromTheDesign) {
+TEST_P(TriggerInput, LevelsAndStatisticsComeFromTheDesign) {
     EXPECT_EQ(getUInt(FG_GPI), 0x05u);
     EXPECT_EQ(getUInt(FG_FRONT_GPI), 0x02u);
     EXPECT_EQ(getUInt(FG_TRIGGERIN_STATS_PULSECOUNT), 1500u);
@@ -112,7 +113,7 @@ TEST_F(TriggerInput, LevelsAndStatisticsComeFromTheDesign) {
     EXPECT_EQ(getDouble(FG_TRIGGERIN_STATS_FREQUENCY), std::numeric_limits<double>::infinity());
 }
 
-TEST_F(TriggerInput, MinMaxClearTogglesTheDesignRegister) {
+TEST_P(TriggerInput, MinMaxClearTogglesTheDesignRegister) {
     for (std::uint32_t expected : {1u, 0u, 1u}) {
         EXPECT_EQ(setInt(FG_TRIGGERIN_STATS_MINMAXFREQUENCY_CLEAR, 1), 0);
         EXPECT_EQ(design("TriggerCam0_InputStatistics_ClearMinMax_Value"), expected);
@@ -122,8 +123,9 @@ TEST_F(TriggerInput, MinMaxClearTogglesTheDesignRegister) {
 }
 
 using TriggerQueue = TriggerTest;
+KALT_TEST_OVER_APPLETS(TriggerQueue, kalt_test::kAppletsWithAreaTrigger);
 
-TEST_F(TriggerQueue, MultiplicationNeverShowsASelectedPulseAboveTheDownscale) {
+TEST_P(TriggerQueue, MultiplicationNeverShowsASelectedPulseAboveTheDownscale) {
     const std::string downscale = "TriggerCam0_Generators_Sequence_Downscale";
     const std::string selected = "TriggerCam0_Generators_Sequence_SelectedPulse";
     const std::string clear = "TriggerCam0_Generators_ClearDownscale_Mode";
@@ -140,7 +142,7 @@ TEST_F(TriggerQueue, MultiplicationNeverShowsASelectedPulseAboveTheDownscale) {
     EXPECT_EQ(getUInt(FG_TRIGGER_MULTIPLY_PULSES), 65535u);
 }
 
-TEST_F(TriggerQueue, QueueModeWritesOnlyOutsideGeneratorMode) {
+TEST_P(TriggerQueue, QueueModeWritesOnlyOutsideGeneratorMode) {
     const std::string period = "TriggerCam0_Generators_Generator_MinimumPeriod_Number";
     const std::string full = "TriggerCam0_Generators_Queue_QueueFullValue_Number";
     const std::string enabled = "TriggerCam0_Generators_Queue_QueueEnabled_Select";
@@ -158,7 +160,7 @@ TEST_F(TriggerQueue, QueueModeWritesOnlyOutsideGeneratorMode) {
     }
 }
 
-TEST_F(TriggerQueue, QueueOnRefusedWhenTheFrameRateNoLongerFits) {
+TEST_P(TriggerQueue, QueueOnRefusedWhenTheFrameRateNoLongerFits) {
     ASSERT_EQ(setInt(FG_AREATRIGGERMODE, kExternal), 0);
     setDesign("TriggerCam0_PulseFormGenerators_PulseFormGenerator3_Delay_Delay_Width", 20000000); // 160 ms
     ksim_journalClear();
@@ -168,7 +170,7 @@ TEST_F(TriggerQueue, QueueOnRefusedWhenTheFrameRateNoLongerFits) {
     EXPECT_EQ(node(FG_SENDSOFTWARETRIGGER)->value.uint32Limits.max, 1u);
 }
 
-TEST_F(TriggerQueue, FillLevel) {
+TEST_P(TriggerQueue, FillLevel) {
     struct Case {
         std::int32_t mode;
         std::int32_t state;
@@ -194,7 +196,7 @@ TEST_F(TriggerQueue, FillLevel) {
     }
 }
 
-TEST_F(TriggerQueue, FillLevelThresholdsAreIndependent) {
+TEST_P(TriggerQueue, FillLevelThresholdsAreIndependent) {
     EXPECT_EQ(setUInt(FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD, 2), 0);
     EXPECT_EQ(setUInt(FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD, 2047), 0);
     for (std::uint32_t level : {1u, 2048u}) {
@@ -207,8 +209,9 @@ TEST_F(TriggerQueue, FillLevelThresholdsAreIndependent) {
 }
 
 using TriggerOutputs = TriggerTest;
+KALT_TEST_OVER_APPLETS(TriggerOutputs, kalt_test::kAppletsWithAreaTrigger);
 
-TEST_F(TriggerOutputs, SourcesBecomeSelectAndInvertWithNormalizedReadBack) {
+TEST_P(TriggerOutputs, SourcesBecomeSelectAndInvertWithNormalizedReadBack) {
     const std::int32_t gpo3 = FG_TRIGGEROUT_SELECT_GPO_0 + 3;
     const std::int32_t frontGpo1 = FG_TRIGGEROUT_SELECT_FRONT_GPO_0 + 1;
     struct Case {
@@ -243,7 +246,7 @@ TEST_F(TriggerOutputs, SourcesBecomeSelectAndInvertWithNormalizedReadBack) {
     }
 }
 
-TEST_F(TriggerOutputs, ValuesOutsideTheirTablesAreRefused) {
+TEST_P(TriggerOutputs, ValuesOutsideTheirTablesAreRefused) {
     for (std::int32_t id :
          {FG_TRIGGERCC_SELECT0, FG_TRIGGEROUT_SELECT_GPO_0 + 5, FG_TRIGGEROUT_SELECT_FRONT_GPO_0}) {
         for (std::int32_t source : {44, 54, 64, 28, -1}) {
@@ -256,7 +259,7 @@ TEST_F(TriggerOutputs, ValuesOutsideTheirTablesAreRefused) {
     EXPECT_TRUE(journal().empty());
 }
 
-TEST_F(TriggerOutputs, StatisticsSourceAndEventSelectWriteThePulseGenerator) {
+TEST_P(TriggerOutputs, StatisticsSourceAndEventSelectWriteThePulseGenerator) {
     ASSERT_EQ(setInt(FG_TRIGGEROUT_STATS_SOURCE, 3), 0);
     ASSERT_EQ(setInt(FG_TRIGGER_OUTPUT_EVENT_SELECT, 2), 0);
     const std::vector<Write> expected = {{"TriggerCam0_OutputStatistics_Select_Select", 3},
@@ -267,7 +270,7 @@ TEST_F(TriggerOutputs, StatisticsSourceAndEventSelectWriteThePulseGenerator) {
 }
 
 // A failed write leaves the getter answering what the design holds.
-TEST_F(TriggerOutputs, FailedWriteKeepsGetterAndDesignInAgreement) {
+TEST_P(TriggerOutputs, FailedWriteKeepsGetterAndDesignInAgreement) {
     struct Case {
         std::int32_t id;
         const char* mux;

@@ -1,13 +1,13 @@
 // The area trigger's modes and states, the software trigger and the monitors, through the
 // exports against the design's write journal.
-#include "TriggerFixture.h"
+#include "AreaTriggerFixture.h"
 
 #include <array>
 #include <sstream>
 
 namespace {
 
-using namespace kestrel_trigger_test;
+using namespace area_trigger_test;
 
 // Period value of the 8 Hz generator the instance starts with.
 constexpr std::uint64_t kPeriod8Hz = 15624990;
@@ -74,8 +74,9 @@ std::vector<Write> expand(const std::string& steps) {
 }
 
 using AreaTriggerSequence = TriggerTest;
+KALT_TEST_OVER_APPLETS(AreaTriggerSequence, kalt_test::kAppletsWithAreaTrigger);
 
-TEST_F(AreaTriggerSequence, ModeChangeWhileActiveWritesItsSequence) {
+TEST_P(AreaTriggerSequence, ModeChangeWhileActiveWritesItsSequence) {
     struct Case {
         std::int32_t from;
         std::int32_t to;
@@ -100,7 +101,7 @@ TEST_F(AreaTriggerSequence, ModeChangeWhileActiveWritesItsSequence) {
     }
 }
 
-TEST_F(AreaTriggerSequence, GeneratorToExternalWhileActiveInFull) {
+TEST_P(AreaTriggerSequence, GeneratorToExternalWhileActiveInFull) {
     reach(kGenerator, kActive);
     ASSERT_EQ(setInt(FG_AREATRIGGERMODE, kExternal), 0);
     const std::vector<Write> expected = {
@@ -120,7 +121,7 @@ TEST_F(AreaTriggerSequence, GeneratorToExternalWhileActiveInFull) {
     EXPECT_EQ(journal(), expected);
 }
 
-TEST_F(AreaTriggerSequence, ModeChangeWhileStoppedOnlyHoldsAReturningGenerator) {
+TEST_P(AreaTriggerSequence, ModeChangeWhileStoppedOnlyHoldsAReturningGenerator) {
     const std::int32_t modes[] = {kGenerator, kExternal, kSoftware};
     for (std::int32_t state : {kAsyncStop, kSyncStop}) {
         for (std::int32_t from : modes) {
@@ -139,7 +140,7 @@ TEST_F(AreaTriggerSequence, ModeChangeWhileStoppedOnlyHoldsAReturningGenerator) 
     }
 }
 
-TEST_F(AreaTriggerSequence, StateChangeWritesItsSequence) {
+TEST_P(AreaTriggerSequence, StateChangeWritesItsSequence) {
     struct Case {
         std::int32_t mode;
         std::int32_t from;
@@ -176,7 +177,7 @@ TEST_F(AreaTriggerSequence, StateChangeWritesItsSequence) {
     }
 }
 
-TEST_F(AreaTriggerSequence, SettingTheStoredModeOrStateAgainWritesNothing) {
+TEST_P(AreaTriggerSequence, SettingTheStoredModeOrStateAgainWritesNothing) {
     for (std::int32_t mode : {kGenerator, kExternal, kSoftware}) {
         for (std::int32_t state : {kActive, kAsyncStop, kSyncStop}) {
             SCOPED_TRACE(::testing::Message() << mode << "/" << state);
@@ -190,7 +191,7 @@ TEST_F(AreaTriggerSequence, SettingTheStoredModeOrStateAgainWritesNothing) {
     }
 }
 
-TEST_F(AreaTriggerSequence, ValuesOutsideTheTablesAreRefusedWithoutWrites) {
+TEST_P(AreaTriggerSequence, ValuesOutsideTheTablesAreRefusedWithoutWrites) {
     for (std::int32_t mode : {0, 3, 5, -1}) {
         EXPECT_EQ(setInt(FG_AREATRIGGERMODE, mode), kValueNotAllowed) << mode;
     }
@@ -203,7 +204,7 @@ TEST_F(AreaTriggerSequence, ValuesOutsideTheTablesAreRefusedWithoutWrites) {
 }
 
 // A failing step ends the change: the writes before it stay, the stored value does not change.
-TEST_F(AreaTriggerSequence, FailedStepKeepsTheOldModeOrState) {
+TEST_P(AreaTriggerSequence, FailedStepKeepsTheOldModeOrState) {
     // The frame rate no longer fits a pulse that the design holds: the generator start fails.
     setDesign("TriggerCam0_PulseFormGenerators_PulseFormGenerator0_Width_Width", 20000000); // 160 ms
     EXPECT_EQ(setInt(FG_TRIGGERSTATE, kActive), kTimingNotAchievable);
@@ -226,7 +227,7 @@ TEST_F(AreaTriggerSequence, FailedStepKeepsTheOldModeOrState) {
     EXPECT_EQ(journal(), expected); // the failed write is journalled with its code
 }
 
-TEST_F(AreaTriggerSequence, AccessOfTheTriggerParametersFollowsTheMode) {
+TEST_P(AreaTriggerSequence, AccessOfTheTriggerParametersFollowsTheMode) {
     const std::array<std::int32_t, 32> controlled = {
         300200, 300201, 90,     300203, 300240, 300241, 300242, 300204, 8110,   8116,   8800,
         300205, 300206, 300213, 300214, 300216, 300217, 300218, 300219, 300220, 300221, 300222,
@@ -249,8 +250,9 @@ TEST_F(AreaTriggerSequence, AccessOfTheTriggerParametersFollowsTheMode) {
 }
 
 using SoftwareTrigger = TriggerTest;
+KALT_TEST_OVER_APPLETS(SoftwareTrigger, kalt_test::kAppletsWithAreaTrigger);
 
-TEST_F(SoftwareTrigger, SendsOnlyInSoftwareModeWhileActive) {
+TEST_P(SoftwareTrigger, SendsOnlyInSoftwareModeWhileActive) {
     struct Case {
         std::int32_t mode;
         std::int32_t state;
@@ -278,7 +280,7 @@ TEST_F(SoftwareTrigger, SendsOnlyInSoftwareModeWhileActive) {
     }
 }
 
-TEST_F(SoftwareTrigger, PulseCountIsLimitedByTheQueue) {
+TEST_P(SoftwareTrigger, PulseCountIsLimitedByTheQueue) {
     struct Case {
         std::int32_t queue;
         std::uint32_t count;
@@ -307,7 +309,7 @@ TEST_F(SoftwareTrigger, PulseCountIsLimitedByTheQueue) {
     }
 }
 
-TEST_F(SoftwareTrigger, RefusedWhileThePreviousPulseIsPendingWithoutQueue) {
+TEST_P(SoftwareTrigger, RefusedWhileThePreviousPulseIsPendingWithoutQueue) {
     reach(kSoftware, kActive);
     setDesign("TriggerCam0_Generators_Generator_MaximumReached_Status", 0);
     EXPECT_EQ(setUInt(FG_SENDSOFTWARETRIGGER, 1), kBusy);
@@ -319,7 +321,7 @@ TEST_F(SoftwareTrigger, RefusedWhileThePreviousPulseIsPendingWithoutQueue) {
     EXPECT_EQ(journal().size(), 3u);
 }
 
-TEST_F(SoftwareTrigger, PulseLimitShowsInTreeAndDocument) {
+TEST_P(SoftwareTrigger, PulseLimitShowsInTreeAndDocument) {
     for (std::int32_t queue : {1, 0, 1}) {
         ASSERT_EQ(setInt(FG_TRIGGERQUEUE_MODE, queue), 0);
         const std::uint32_t limit = queue == 1 ? 2040 : 1;
@@ -330,7 +332,7 @@ TEST_F(SoftwareTrigger, PulseLimitShowsInTreeAndDocument) {
     }
 }
 
-TEST_F(SoftwareTrigger, BusyAndFillLevelsReadTheDesignOnlyInSoftwareMode) {
+TEST_P(SoftwareTrigger, BusyAndFillLevelsReadTheDesignOnlyInSoftwareMode) {
     // Any read of these would fail: outside Software mode nothing is read.
     for (const char* name :
          {"TriggerCam0_Generators_Generator_MaximumReached_Status",
@@ -350,7 +352,7 @@ TEST_F(SoftwareTrigger, BusyAndFillLevelsReadTheDesignOnlyInSoftwareMode) {
     EXPECT_EQ(get(FG_SOFTWARETRIGGER_IS_BUSY, &busy, 2), kInjected);
 }
 
-TEST_F(SoftwareTrigger, BusyWhileTheGeneratorWorksOrTriggersWait) {
+TEST_P(SoftwareTrigger, BusyWhileTheGeneratorWorksOrTriggersWait) {
     reach(kSoftware, kActive);
     struct Case {
         std::uint32_t maximumReached;
@@ -364,7 +366,7 @@ TEST_F(SoftwareTrigger, BusyWhileTheGeneratorWorksOrTriggersWait) {
     }
 }
 
-TEST_F(SoftwareTrigger, QueueFillLevelCountsMultipliedPulses) {
+TEST_P(SoftwareTrigger, QueueFillLevelCountsMultipliedPulses) {
     reach(kSoftware, kActive);
     ASSERT_EQ(setUInt(FG_TRIGGER_MULTIPLY_PULSES, 3), 0);
     setDesign("TriggerCam0_Generators_QueueValue_Status", 7);
@@ -373,8 +375,9 @@ TEST_F(SoftwareTrigger, QueueFillLevelCountsMultipliedPulses) {
 }
 
 using TriggerMonitors = TriggerTest;
+KALT_TEST_OVER_APPLETS(TriggerMonitors, kalt_test::kAppletsWithAreaTrigger);
 
-TEST_F(TriggerMonitors, ExceededPeriodLimitsIsBitZeroOutsideGeneratorMode) {
+TEST_P(TriggerMonitors, ExceededPeriodLimitsIsBitZeroOutsideGeneratorMode) {
     setDesign("Monitoring_ReadQueueStatus_Status", 0x1);
     EXPECT_EQ(getInt(FG_TRIGGER_EXCEEDED_PERIOD_LIMITS), 0);
     for (std::int32_t mode : {kExternal, kSoftware}) {
@@ -386,7 +389,7 @@ TEST_F(TriggerMonitors, ExceededPeriodLimitsIsBitZeroOutsideGeneratorMode) {
     }
 }
 
-TEST_F(TriggerMonitors, MissingFrameResponseIsBitTwoInEveryMode) {
+TEST_P(TriggerMonitors, MissingFrameResponseIsBitTwoInEveryMode) {
     for (std::int32_t mode : {kGenerator, kExternal, kSoftware}) {
         ASSERT_EQ(setInt(FG_AREATRIGGERMODE, mode), 0);
         setDesign("Monitoring_ReadQueueStatus_Status", 0x4);
@@ -396,7 +399,7 @@ TEST_F(TriggerMonitors, MissingFrameResponseIsBitTwoInEveryMode) {
     }
 }
 
-TEST_F(TriggerMonitors, EveryClearSendsOnePulse) {
+TEST_P(TriggerMonitors, EveryClearSendsOnePulse) {
     struct Case {
         std::int32_t id;
         const char* design;

@@ -1,12 +1,13 @@
-// A Kestrel instance on the simulated board for the trigger tests. It is created without the
-// defaults, so the journal holds only what a test itself makes the library write; helpers set
-// and read SDK parameters through the exports and read the design's write journal with the
-// trigger module's prefix Device1_Process1_Trigger_ left off.
+// An instance of an applet with the area trigger system (the test's parameter names the applet)
+// on the simulated board. It is created without the defaults, so the journal holds only what a
+// test itself makes the library write; helpers set and read SDK parameters through the exports
+// and read the design's write journal with the trigger module's prefix Device1_Process1_Trigger_
+// left off.
 #pragma once
 
-#include "AppletClient.h"
-
-#include "kalt_sim/simctl.h"
+#include "AppletCapabilities.h"
+#include "AppletTestSupport.h"
+#include "wrapper/SdkIds.h"
 
 #include <gtest/gtest.h>
 
@@ -18,56 +19,18 @@
 #include <string>
 #include <vector>
 
-namespace kestrel_trigger_test {
+namespace area_trigger_test {
+
+using namespace kalt::sdk;
+using kalt_test::kValueNotAllowed;
 
 inline constexpr std::uint64_t kDevice = 0x7A11;
-inline constexpr std::int32_t kValueNotAllowed = -6000;
 inline constexpr std::int32_t kTimingNotAchievable = -2079;
 inline constexpr std::int32_t kDownscaleTiming = -2078;
 inline constexpr std::int32_t kNotSoftwareMode = -2140;
 inline constexpr std::int32_t kNotStarted = -2141;
 inline constexpr std::int32_t kBusy = -60;
 inline constexpr std::int32_t kInjected = -7777; // a runtime failure the tests inject
-
-// SDK ids.
-inline constexpr std::int32_t FG_TRIGGER_FRAMESPERSECOND = 90;
-inline constexpr std::int32_t FG_TRIGGERIN_SRC = 8110;
-inline constexpr std::int32_t FG_TRIGGERIN_POLARITY = 8116;
-inline constexpr std::int32_t FG_SENDSOFTWARETRIGGER = 8800;
-inline constexpr std::int32_t FG_SOFTWARETRIGGER_QUEUE_FILLLEVEL = 8802;
-inline constexpr std::int32_t FG_SOFTWARETRIGGER_IS_BUSY = 110075;
-inline constexpr std::int32_t FG_GPI = 140100;
-inline constexpr std::int32_t FG_FRONT_GPI = 200382;
-inline constexpr std::int32_t FG_TRIGGEROUT_SELECT_GPO_0 = 200384;
-inline constexpr std::int32_t FG_TRIGGEROUT_SELECT_FRONT_GPO_0 = 200392;
-inline constexpr std::int32_t FG_TRIGGERIN_STATS_SOURCE = 200398;
-inline constexpr std::int32_t FG_TRIGGERIN_STATS_POLARITY = 200399;
-inline constexpr std::int32_t FG_AREATRIGGERMODE = 300200;
-inline constexpr std::int32_t FG_TRIGGERSTATE = 300201;
-inline constexpr std::int32_t FG_TRIGGER_EXCEEDED_PERIOD_LIMITS = 300202;
-inline constexpr std::int32_t FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR = 300203;
-inline constexpr std::int32_t FG_TRIGGERIN_DEBOUNCE = 300204;
-inline constexpr std::int32_t FG_TRIGGERIN_DOWNSCALE = 300205;
-inline constexpr std::int32_t FG_TRIGGERIN_DOWNSCALE_PHASE = 300206;
-inline constexpr std::int32_t FG_TRIGGERIN_STATS_PULSECOUNT = 300207;
-inline constexpr std::int32_t FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR = 300208;
-inline constexpr std::int32_t FG_TRIGGERIN_STATS_FREQUENCY = 300209;
-inline constexpr std::int32_t FG_TRIGGERIN_STATS_MINFREQUENCY = 300210;
-inline constexpr std::int32_t FG_TRIGGERIN_STATS_MAXFREQUENCY = 300211;
-inline constexpr std::int32_t FG_TRIGGERIN_STATS_MINMAXFREQUENCY_CLEAR = 300212;
-inline constexpr std::int32_t FG_TRIGGER_MULTIPLY_PULSES = 300213;
-inline constexpr std::int32_t FG_TRIGGERQUEUE_MODE = 300214;
-inline constexpr std::int32_t FG_TRIGGERQUEUE_FILLLEVEL = 300215;
-inline constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE = 300216; // + 4 n per generator n
-inline constexpr std::int32_t FG_TRIGGEROUT_STATS_SOURCE = 300236;
-inline constexpr std::int32_t FG_TRIGGEROUT_STATS_PULSECOUNT = 300237;
-inline constexpr std::int32_t FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR = 300238;
-inline constexpr std::int32_t FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD = 300240;
-inline constexpr std::int32_t FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD = 300241;
-inline constexpr std::int32_t FG_TRIGGER_OUTPUT_EVENT_SELECT = 300242;
-inline constexpr std::int32_t FG_MISSING_CAMERA_FRAME_RESPONSE = 300248;
-inline constexpr std::int32_t FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR = 300249;
-inline constexpr std::int32_t FG_TRIGGERCC_SELECT0 = 300250;
 
 // The four parameters of pulse-form generator n.
 constexpr std::int32_t pulseFormDownscale(int n) {
@@ -102,21 +65,15 @@ inline std::ostream& operator<<(std::ostream& out, const Write& write) {
 
 inline const std::string kTriggerPrefix = "Device1_Process1_Trigger_";
 
-class TriggerTest : public ::testing::Test {
+class TriggerTest : public kalt_test::AppletTest {
 protected:
     void SetUp() override {
-        ksim_reset();
-        ASSERT_TRUE(library.loaded()) << library.error();
-        instance = std::make_unique<kalt::host::AppletInstance>(library, kDevice, 1u);
-        ASSERT_TRUE(instance->created()) << instance->creationError();
+        AppletTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        open(kDevice, 1u);
+        ASSERT_TRUE(instance->created());
         ksim_journalClear();
     }
-    void TearDown() override {
-        instance.reset();
-        ksim_reset();
-    }
-
-    const kalt::host::AppletExports& exports() { return library.exports(); }
 
     std::int32_t setInt(std::int32_t id, std::int32_t value) {
         return exports().Fg_setParameterWithType(instance->slot(), id, &value, 0, 1);
@@ -218,9 +175,6 @@ protected:
         open += limit.size() + 2;
         return document.substr(open, close - open);
     }
-
-    kalt::host::AppletLibrary library{"Kestrel"};
-    std::unique_ptr<kalt::host::AppletInstance> instance;
 };
 
-} // namespace kestrel_trigger_test
+} // namespace area_trigger_test

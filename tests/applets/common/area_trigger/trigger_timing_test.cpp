@@ -1,6 +1,6 @@
 // The trigger's timing: the frame rate in generator ticks and the four pulse-form generators with
 // their timing checks and limits, through the exports against the design's write journal.
-#include "TriggerFixture.h"
+#include "AreaTriggerFixture.h"
 
 #include <cmath>
 #include <cstring>
@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace kestrel_trigger_test;
+using namespace area_trigger_test;
 
 const std::string kPeriod = "TriggerCam0_Generators_Generator_MinimumPeriod_Number";
 
@@ -25,8 +25,9 @@ double lowestFrameRate() {
 }
 
 using TriggerFrameRate = TriggerTest;
+KALT_TEST_OVER_APPLETS(TriggerFrameRate, kalt_test::kAppletsWithAreaTrigger);
 
-TEST_F(TriggerFrameRate, RangeAndGeneratorPeriod) {
+TEST_P(TriggerFrameRate, RangeAndGeneratorPeriod) {
     struct Case {
         double rate;
         std::int32_t result;
@@ -53,7 +54,7 @@ TEST_F(TriggerFrameRate, RangeAndGeneratorPeriod) {
     }
 }
 
-TEST_F(TriggerFrameRate, GetterAnswersTheRateTheGeneratorRunsAt) {
+TEST_P(TriggerFrameRate, GetterAnswersTheRateTheGeneratorRunsAt) {
     ASSERT_EQ(setDouble(FG_TRIGGER_FRAMESPERSECOND, 8.0), 0);
     EXPECT_EQ(getDouble(FG_TRIGGER_FRAMESPERSECOND), 8.000000000000002);
     EXPECT_EQ(design(kPeriod), 15624990u);
@@ -65,7 +66,7 @@ TEST_F(TriggerFrameRate, GetterAnswersTheRateTheGeneratorRunsAt) {
 
 // The lowest rate does not survive the round trip through whole ticks exactly; the generator
 // must start at it all the same.
-TEST_F(TriggerFrameRate, GeneratorStartsAtTheLowestRate) {
+TEST_P(TriggerFrameRate, GeneratorStartsAtTheLowestRate) {
     ASSERT_EQ(setDouble(FG_TRIGGER_FRAMESPERSECOND, lowestFrameRate()), 0);
     EXPECT_EQ(getDouble(FG_TRIGGER_FRAMESPERSECOND), lowestFrameRate());
     ksim_journalClear();
@@ -74,7 +75,7 @@ TEST_F(TriggerFrameRate, GeneratorStartsAtTheLowestRate) {
     EXPECT_EQ(getInt(FG_TRIGGERSTATE), kActive);
 }
 
-TEST_F(TriggerFrameRate, RaisingTheRateFailsOncePulsesReachThePeriod) {
+TEST_P(TriggerFrameRate, RaisingTheRateFailsOncePulsesReachThePeriod) {
     ASSERT_EQ(setDouble(pulseFormWidth(1), 100000.0), 0); // 8 Hz: 125000 us period
     ksim_journalClear();
     EXPECT_EQ(setDouble(FG_TRIGGER_FRAMESPERSECOND, 10.0), kTimingNotAchievable); // 100000 us
@@ -90,10 +91,11 @@ TEST_F(TriggerFrameRate, RaisingTheRateFailsOncePulsesReachThePeriod) {
 }
 
 using PulseFormGenerators = TriggerTest;
+KALT_TEST_OVER_APPLETS(PulseFormGenerators, kalt_test::kAppletsWithAreaTrigger);
 
 // At 8 Hz one trigger period is 125000 us; a delay or width divided by the downscale must stay
 // strictly below it.
-TEST_F(PulseFormGenerators, DelayAndWidthMustStayStrictlyBelowThePeriod) {
+TEST_P(PulseFormGenerators, DelayAndWidthMustStayStrictlyBelowThePeriod) {
     struct Case {
         bool delay;
         std::uint32_t downscale;
@@ -129,7 +131,7 @@ TEST_F(PulseFormGenerators, DelayAndWidthMustStayStrictlyBelowThePeriod) {
     }
 }
 
-TEST_F(PulseFormGenerators, DelayAndWidthInWholeTicks) {
+TEST_P(PulseFormGenerators, DelayAndWidthInWholeTicks) {
     struct Case {
         std::int32_t id;
         const char* design;
@@ -153,7 +155,7 @@ TEST_F(PulseFormGenerators, DelayAndWidthInWholeTicks) {
     }
 }
 
-TEST_F(PulseFormGenerators, RangesOfDelayAndWidth) {
+TEST_P(PulseFormGenerators, RangesOfDelayAndWidth) {
     ASSERT_EQ(setDouble(FG_TRIGGER_FRAMESPERSECOND, lowestFrameRate()), 0);
     ASSERT_EQ(setUInt(pulseFormDownscale(0), 7), 0);
     ksim_journalClear();
@@ -178,7 +180,7 @@ TEST_F(PulseFormGenerators, RangesOfDelayAndWidth) {
 }
 
 // The design takes 32 bits of ticks; a longer width would wrap into a short pulse.
-TEST_F(PulseFormGenerators, WidthBeyondThirtyTwoBitsOfTicksIsRefused) {
+TEST_P(PulseFormGenerators, WidthBeyondThirtyTwoBitsOfTicksIsRefused) {
     ASSERT_EQ(setDouble(FG_TRIGGER_FRAMESPERSECOND, lowestFrameRate()), 0); // period 34359738.368 us
     ASSERT_EQ(setUInt(pulseFormDownscale(2), 2), 0);
     ASSERT_EQ(setDouble(pulseFormWidth(2), 4.0), 0);
@@ -192,7 +194,7 @@ TEST_F(PulseFormGenerators, WidthBeyondThirtyTwoBitsOfTicksIsRefused) {
     EXPECT_EQ(getDouble(pulseFormWidth(2)), 34359738.0);
 }
 
-TEST_F(PulseFormGenerators, DownscaleAndPhaseStayConsistent) {
+TEST_P(PulseFormGenerators, DownscaleAndPhaseStayConsistent) {
     for (int n = 0; n < 4; ++n) {
         SCOPED_TRACE(n);
         EXPECT_EQ(setUInt(pulseFormDownscale(n), 8), kValueNotAllowed);
@@ -214,7 +216,7 @@ TEST_F(PulseFormGenerators, DownscaleAndPhaseStayConsistent) {
     }
 }
 
-TEST_F(PulseFormGenerators, DownscaleThatWouldStretchAPulseBeyondThePeriodIsRefused) {
+TEST_P(PulseFormGenerators, DownscaleThatWouldStretchAPulseBeyondThePeriodIsRefused) {
     ASSERT_EQ(setUInt(pulseFormDownscale(1), 2), 0);
     ASSERT_EQ(setDouble(pulseFormWidth(1), 200000.0), 0); // 100000 us per trigger at 8 Hz
     ksim_journalClear();
@@ -224,7 +226,7 @@ TEST_F(PulseFormGenerators, DownscaleThatWouldStretchAPulseBeyondThePeriodIsRefu
     EXPECT_EQ(setUInt(pulseFormDownscale(1), 3), 0);
 }
 
-TEST_F(PulseFormGenerators, LimitsFollowDownscaleAndPhaseInTreeAndDocument) {
+TEST_P(PulseFormGenerators, LimitsFollowDownscaleAndPhaseInTreeAndDocument) {
     for (int n = 0; n < 4; ++n) {
         SCOPED_TRACE(n);
         const std::string generator = "FG_TRIGGER_PULSEFORMGEN" + std::to_string(n);

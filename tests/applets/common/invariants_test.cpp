@@ -1,9 +1,9 @@
-// Kestrel under bad input, through its exports on the simulated board: a refused set leaves the
-// parameter and the design as they were, no export lets an exception out whatever it is handed,
-// and creating and freeing instances with every parameter touched leaves nothing behind.
-#include "KestrelTestSupport.h"
-
-#include "kalt_sim/simctl.h"
+// Every applet library under bad input, through its exports on the simulated board: a refused set
+// leaves the parameter and the design as they were, no export lets an exception out whatever it
+// is handed, and creating and freeing instances with every parameter touched leaves nothing
+// behind.
+#include "AppletCapabilities.h"
+#include "AppletTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -24,26 +24,16 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 namespace {
 
-using namespace kestrel_test;
+using namespace kalt_test;
 using kalt::host::AppletExports;
 using kalt::host::AppletInstance;
 
 constexpr std::uint64_t kDevice = 0x1A7A;
 // Larger than any representation a parameter reads or writes (the largest lookup table included).
 constexpr std::size_t kValueBytes = 655361;
-constexpr std::int32_t kTypeInt32 = 1;
-constexpr std::int32_t kTypeUInt32 = 2;
-constexpr std::int32_t kTypeInt64 = 3;
-constexpr std::int32_t kTypeUInt64 = 4;
-constexpr std::int32_t kTypeDouble = 5;
-constexpr std::int32_t kTypeText = 6;
 // Bytes of an answer compared and cleared between calls (answers of the scalar and text
 // parameters fit; the rest of the buffer stays zero).
 constexpr std::size_t kCompared = 4096;
-
-const AppletExports& x() {
-    return kestrelLibrary().exports();
-}
 
 // The type code that reads a parameter in the representation its node describes.
 std::int32_t typeOf(const ParameterInfoNode* node) {
@@ -70,14 +60,6 @@ bool isArray(const ParameterInfoNode* node) {
             node->kind == PARAMETER_INFO_INT32_ARRAY_SECOND);
 }
 
-std::vector<std::int32_t> registeredIds(void** slot) {
-    std::vector<std::int32_t> ids;
-    for (std::int32_t i = 0; i < x().Fg_getNrOfParameter(slot); ++i) {
-        ids.push_back(x().Fg_getParameterId(slot, i));
-    }
-    return ids;
-}
-
 // Design writes that reached the runtime and were taken, from journal entry `from` on.
 std::vector<std::string> takenWritesSince(std::int32_t from) {
     std::vector<std::string> names;
@@ -90,28 +72,34 @@ std::vector<std::string> takenWritesSince(std::int32_t from) {
     return names;
 }
 
-class KestrelInvariants : public ::testing::Test {
+class AppletInvariants : public AppletTest {
 protected:
     void SetUp() override {
-        ksim_reset();
-        ASSERT_TRUE(kestrelLibrary().loaded()) << kestrelLibrary().error();
-        folder = std::make_unique<ScopedWorkFolder>("kestrel-invariants");
+        AppletTest::SetUp();
+        folder = std::make_unique<ScopedWorkFolder>(GetParam() + "-invariants");
     }
     void TearDown() override {
         instance.reset();
         folder.reset();
-        ksim_reset();
+        AppletTest::TearDown();
     }
-    void** open(std::uint32_t flags = 0) {
-        instance = std::make_unique<AppletInstance>(kestrelLibrary(), kDevice, flags);
-        EXPECT_TRUE(instance->created()) << instance->creationError();
-        return instance->slot();
+    void** open(std::uint32_t flags = 0) { return AppletTest::open(kDevice, flags); }
+    const AppletExports& x() const { return exports(); }
+
+    std::vector<std::int32_t> registeredIds(void** slot) const {
+        std::vector<std::int32_t> ids;
+        for (std::int32_t i = 0; i < x().Fg_getNrOfParameter(slot); ++i) {
+            ids.push_back(x().Fg_getParameterId(slot, i));
+        }
+        return ids;
     }
+    void touchParameters(AppletInstance& instance, std::vector<unsigned char>& value,
+                         std::size_t first) const;
 
     std::unique_ptr<ScopedWorkFolder> folder; // parameters that name files write them here
-    std::unique_ptr<AppletInstance> instance;
     std::vector<unsigned char> value = std::vector<unsigned char>(kValueBytes);
 };
+KALT_TEST_OVER_APPLETS(AppletInvariants, kEveryApplet);
 
 // Values no parameter is likely to take in every representation the dispatch may read them in:
 // the first eight bytes of the value buffer, the rest zero (an empty or short text).
@@ -141,7 +129,7 @@ const std::vector<BadValue>& badValues() {
     return values;
 }
 
-TEST_F(KestrelInvariants, RefusedSetKeepsTheValueAndWritesNothingToTheDesign) {
+TEST_P(AppletInvariants, RefusedSetKeepsTheValueAndWritesNothingToTheDesign) {
     void** slot = open(0);
     std::vector<unsigned char> before(kValueBytes), after(kValueBytes);
     // The parameter as its getter answers it: the first bytes of the answer, the rest zero.
@@ -196,7 +184,7 @@ template <class Call> bool throws(Call&& call) {
     }
 }
 
-TEST_F(KestrelInvariants, NoExportLetsAnExceptionOut) {
+TEST_P(AppletInvariants, NoExportLetsAnExceptionOut) {
     void** opened = open(1);
     ksim_journalEnable(0);
     void* empty = nullptr;
@@ -318,7 +306,8 @@ void forgetRecordedLogLines() {
 }
 
 // Every tenth parameter from `first` on read, and set again to what it read where it can be set.
-void touchParameters(AppletInstance& instance, std::vector<unsigned char>& value, std::size_t first) {
+void AppletInvariants::touchParameters(AppletInstance& instance, std::vector<unsigned char>& value,
+                                       std::size_t first) const {
     void** slot = instance.slot();
     const std::vector<std::int32_t> ids = registeredIds(slot);
     for (std::size_t i = first; i < ids.size(); i += 10) {
@@ -330,7 +319,7 @@ void touchParameters(AppletInstance& instance, std::vector<unsigned char>& value
     }
 }
 
-TEST_F(KestrelInvariants, ThousandInstancesWithEveryParameterTouchedLeaveNothingBehind) {
+TEST_P(AppletInvariants, ThousandInstancesWithEveryParameterTouchedLeaveNothingBehind) {
     constexpr int kCycles = 1000;
     [[maybe_unused]] constexpr int kWarmUp = 50;
     // What the heap may grow by from the warm-up to the end: far below one instance per cycle.
@@ -338,7 +327,7 @@ TEST_F(KestrelInvariants, ThousandInstancesWithEveryParameterTouchedLeaveNothing
     [[maybe_unused]] std::size_t afterWarmUp = 0;
     ksim_journalEnable(0); // the board's record of writes grows by design
     for (int cycle = 0; cycle < kCycles; ++cycle) {
-        AppletInstance created(kestrelLibrary(), kDevice, static_cast<std::uint32_t>(cycle % 2));
+        AppletInstance created(library(), kDevice, static_cast<std::uint32_t>(cycle % 2));
         ASSERT_TRUE(created.created()) << "cycle " << cycle << ": " << created.creationError();
         // Each parameter on every tenth instance: all of them a hundred times, in little time.
         touchParameters(created, value, static_cast<std::size_t>(cycle % 10));

@@ -1,0 +1,26 @@
+// Which applet libraries carry what the shared tests check. Each parameterised test runs once
+// over every applet of its list; an applet joins a test by its name in the list here.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kalt_test {
+
+// Every applet library: its exports under bad input, its configuration file round trip.
+inline const std::vector<std::string> kEveryApplet = {"Kestrel"};
+// The area trigger system (applets/common/area_trigger).
+inline const std::vector<std::string> kAppletsWithAreaTrigger = {"Kestrel"};
+
+// The applet as the name of the test's instance: Suite.Test/Kestrel.
+struct AppletName {
+    std::string operator()(const ::testing::TestParamInfo<std::string>& info) const { return info.param; }
+};
+
+} // namespace kalt_test
+
+// Runs the tests of a suite (TEST_P, parameter: the applet's name) over the applets of a list.
+#define KALT_TEST_OVER_APPLETS(Suite, applets)                                                               \
+    INSTANTIATE_TEST_SUITE_P(, Suite, ::testing::ValuesIn(applets), ::kalt_test::AppletName())

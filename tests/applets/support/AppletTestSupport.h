@@ -1,0 +1,114 @@
+// Helpers for tests that drive any applet library of the build through its exports: the library
+// by name, loaded once per process, the codes the tests compare against, and scoped changes of
+// the environment and the working directory.
+#pragma once
+
+#include "AppletClient.h"
+#include "ScopedEnv.h"
+#include "kalt_sim/simctl.h"
+#include "platform/platform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace kalt_test {
+
+// Codes the tests compare against.
+inline constexpr std::int32_t kFunctionMissing = -12;
+inline constexpr std::int32_t kNotOpened = -100;
+inline constexpr std::int32_t kRuntimeFailed = -2031;
+inline constexpr std::int32_t kUnknown = -2070;
+inline constexpr std::int32_t kNotAvailable = -2130;
+inline constexpr std::int32_t kValueNotAllowed = -6000;
+
+// Type codes of the parameter calls.
+inline constexpr std::int32_t kTypeInt32 = 1;
+inline constexpr std::int32_t kTypeUInt32 = 2;
+inline constexpr std::int32_t kTypeInt64 = 3;
+inline constexpr std::int32_t kTypeUInt64 = 4;
+inline constexpr std::int32_t kTypeDouble = 5;
+inline constexpr std::int32_t kTypeText = 6;
+
+// The folder of the running test program, where the libraries and the .hap files are built (or
+// copied, for a program in a folder of its own); as an absolute path taken on the first call, so
+// ask before changing the working directory.
+inline const std::filesystem::path& programFolder() {
+    static const std::filesystem::path folder = std::filesystem::absolute(kalt::host::programDirectory());
+    return folder;
+}
+
+// A fresh empty folder that becomes the working directory; both are undone at the end.
+class ScopedWorkFolder {
+public:
+    explicit ScopedWorkFolder(const std::string& name)
+        : old_(std::filesystem::current_path()),
+          folder_(std::filesystem::temp_directory_path() /
+                  (name + "-" + std::to_string(kalt::os::currentThreadId()))) {
+        programFolder(); // taken while the old working directory still holds
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        std::filesystem::current_path(folder_);
+    }
+    ~ScopedWorkFolder() {
+        std::error_code ignored;
+        std::filesystem::current_path(old_, ignored);
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    ScopedWorkFolder(const ScopedWorkFolder&) = delete;
+    ScopedWorkFolder& operator=(const ScopedWorkFolder&) = delete;
+    const std::filesystem::path& path() const { return folder_; }
+
+private:
+    std::filesystem::path old_;
+    std::filesystem::path folder_;
+};
+
+// The applet library of that name beside the test program, loaded on first use and kept for the
+// life of the process, as the runtime keeps an applet library: its logging singleton lives until
+// the process ends.
+inline const kalt::host::AppletLibrary& appletLibrary(const std::string& name) {
+    static std::mutex mutex;
+    static auto* libraries = new std::map<std::string, std::unique_ptr<kalt::host::AppletLibrary>>();
+    std::lock_guard<std::mutex> lock(mutex);
+    std::unique_ptr<kalt::host::AppletLibrary>& library = (*libraries)[name];
+    if (library == nullptr) {
+        library = std::make_unique<kalt::host::AppletLibrary>(name);
+    }
+    return *library;
+}
+
+// A test over one applet library, the parameter being the applet's name: the library loaded and
+// the simulated board reset before each test, the instance freed and the board reset after it.
+class AppletTest : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        ksim_reset();
+        ASSERT_TRUE(library().loaded()) << library().error();
+    }
+    void TearDown() override {
+        instance.reset();
+        ksim_reset();
+    }
+
+    const kalt::host::AppletLibrary& library() const { return appletLibrary(GetParam()); }
+    const kalt::host::AppletExports& exports() const { return library().exports(); }
+
+    // A new instance on the device (the previous one freed first); its slot.
+    void** open(std::uint64_t device, std::uint32_t flags) {
+        instance.reset();
+        instance = std::make_unique<kalt::host::AppletInstance>(library(), device, flags);
+        EXPECT_TRUE(instance->created()) << GetParam() << ": " << instance->creationError();
+        return instance->slot();
+    }
+
+    std::unique_ptr<kalt::host::AppletInstance> instance;
+};
+
+} // namespace kalt_test
