@@ -1062,7 +1062,7 @@ TEST_F(KestrelImagePath, BlockRecordsWithoutValuesAreRefusedAsNullPointers) {
         {"outside the table first", 2, 4096, 1, kValueNotAllowed, kUnknown},
         {"empty block", 2, 10, 0, 0, 0},
     };
-    const std::int32_t channels[] = {LUT_VALUE_RED, LUT_VALUE_GREEN, LUT_VALUE_BLUE};
+    const std::int32_t channels[] = {FG_LUT_VALUE_RED, FG_LUT_VALUE_GREEN, FG_LUT_VALUE_BLUE};
     const auto before = designTables();
     for (std::size_t c = 0; c < std::size(channels); ++c) {
         for (const Case& k : cases) {
