@@ -32,37 +32,18 @@ struct Allowed {
     static constexpr EnumValueTable FG_DEBUGWRITEFLAG = kalt::framework::allowed::FG_DEBUGWRITEFLAG;
     static constexpr EnumValueTable FG_USEDVAL = kalt::framework::allowed::FG_USEDVAL;
 
+    // Tables other applets offer too, under their own parameter names.
+    static constexpr EnumValueTable kBusy = kalt::framework::allowed::kBusy;
+    static constexpr EnumValueTable kLutImplementation = kalt::framework::allowed::kLutImplementation;
+    static constexpr EnumValueTable kPoclState = kalt::framework::allowed::kPoclState;
+    static constexpr EnumValueTable kCameraLinkFormat = kalt::framework::allowed::kCameraLinkFormat;
+    static constexpr EnumValueTable kTriggerInputSource = kalt::framework::allowed::kTriggerInput;
+    static constexpr EnumValueTable kLutType = kalt::framework::allowed::kLutType;
+    static constexpr EnumValueTable kBitAlignment = kalt::framework::allowed::kBitAlignment;
+    static constexpr EnumValueTable kCameraSimulatorSelectMode =
+        kalt::framework::allowed::kCameraSimulatorSelectMode;
+
     // ---- tables ----
-
-    static constexpr EnumValueEntry kBusy[] = {{"Busy Flag is set", 1, "IS_BUSY"},
-                                               {"Busy Flag is not set", 0, "IS_NOT_BUSY"}};
-
-    static constexpr EnumValueEntry kLutImplementation[] = {{"Full LUT", 0, "LUT_IMPLEMENTATION_FULL_LUT"},
-                                                            {"KneeLUT", 1, "LUT_IMPLEMENTATION_KNEELUT"}};
-
-    static constexpr EnumValueEntry kPoclState[] = {
-        {"Initialize", 0, "FG_INITIALIZE"},
-        {"PoCL Connection Sense", 1, "FG_POCL_CONNECTION_SENSE"},
-        {"PoCL wait for Connection", 6, "FG_POCL_WAIT_FOR_CONNECTION"},
-        {"PoCL Camera and Cable Detected", 2, "FG_POCL_CAMERA_DETECTED"},
-        {"PoCL Camera Clock Detected", 3, "FG_POCL_CAMERA_CLOCK_DETECTED"},
-        {"CL wait for Connection", 7, "FG_CL_WAIT_FOR_CONNECTION"},
-        {"CL Camera Detected", 4, "FG_CL_CAMERA_DETECTED"},
-        {"CL Camera Clock Detected", 5, "FG_CL_CAMERA_CLOCK_DETECTED"},
-        {"PoCL Disabled", 8, "FG_POCL_DISABLED"},
-    };
-
-    static constexpr EnumValueEntry kCameraLinkFormat[] = {
-        {"Single Tap 8bit", 8, "FG_CL_SINGLETAP_8_BIT"},
-        {"Single Tap 10bit", 10, "FG_CL_SINGLETAP_10_BIT"},
-        {"Single Tap 12bit", 12, "FG_CL_SINGLETAP_12_BIT"},
-        {"Single Tap 14bit", 14, "FG_CL_SINGLETAP_14_BIT"},
-        {"Single Tap 16bit", 16, "FG_CL_SINGLETAP_16_BIT"},
-        {"Dual Tap 8bit", 108, "FG_CL_DUALTAP_8_BIT"},
-        {"Dual Tap 10bit", 110, "FG_CL_DUALTAP_10_BIT"},
-        {"Dual Tap 12bit", 112, "FG_CL_DUALTAP_12_BIT"},
-        {"Triple Tap 8bit", 120, "FG_CL_TRIPLETAP_8_BIT"},
-    };
 
     // The hexadecimal digits of a geometry code spell its name (regions, taps and readout in X, then
     // in Y).
@@ -84,21 +65,6 @@ struct Allowed {
         {"Top-Right", 1, "FG_VANTAGEPOINT_TOP_RIGHT"},
         {"Bottom-Left", 2, "FG_VANTAGEPOINT_BOTTOM_LEFT"},
         {"Bottom-Right", 3, "FG_VANTAGEPOINT_BOTTOM_RIGHT"},
-    };
-
-    static constexpr EnumValueEntry kTriggerInputSource[] = {
-        {"GPI Trigger Source 0", 0, "TRGINSRC_GPI_0"},
-        {"GPI Trigger Source 1", 1, "TRGINSRC_GPI_1"},
-        {"GPI Trigger Source 2", 2, "TRGINSRC_GPI_2"},
-        {"GPI Trigger Source 3", 3, "TRGINSRC_GPI_3"},
-        {"GPI Trigger Source 4 (not available on Quillon)", 4, "TRGINSRC_GPI_4"},
-        {"GPI Trigger Source 5 (not available on Quillon)", 5, "TRGINSRC_GPI_5"},
-        {"GPI Trigger Source 6 (not available on Quillon)", 6, "TRGINSRC_GPI_6"},
-        {"GPI Trigger Source 7 (not available on Quillon)", 7, "TRGINSRC_GPI_7"},
-        {"Front GPI Trigger Source 0", 16, "TRGINSRC_FRONT_GPI_0"},
-        {"Front GPI Trigger Source 1", 17, "TRGINSRC_FRONT_GPI_1"},
-        {"Front GPI Trigger Source 2", 18, "TRGINSRC_FRONT_GPI_2"},
-        {"Front GPI Trigger Source 3", 19, "TRGINSRC_FRONT_GPI_3"},
     };
 
     static constexpr EnumValueEntry kTriggerInputPolarity[] = {{"Low Active", 1, "LOW_ACTIVE"},
@@ -168,20 +134,8 @@ struct Allowed {
         {"Blue Followed By Green", 1, "BlueFollowedByGreen"},
     };
 
-    static constexpr EnumValueEntry kLutType[] = {{"Processor", 3, "LUT_TYPE_PROCESSING"},
-                                                  {"User file", 0, "LUT_TYPE_CUSTOM"}};
-
     static constexpr EnumValueEntry kOutputFormat[] = {{"Color 24bit", 2, "FG_COL24"},
                                                        {"Color 48bit", 6, "FG_COL48"}};
-
-    static constexpr EnumValueEntry kBitAlignment[] = {{"Left Aligned", 1, "FG_LEFT_ALIGNED"},
-                                                       {"Right Aligned", 0, "FG_RIGHT_ALIGNED"},
-                                                       {"Custom Bit Shift", 2, "FG_CUSTOM_BIT_SHIFT_MODE"}};
-
-    static constexpr EnumValueEntry kCameraSimulatorSelectMode[] = {
-        {"Pixel Frequency", 0, "FG_PIXEL_FREQUENCY"},
-        {"Line Rate", 1, "FG_LINERATE"},
-        {"Frame Rate", 2, "FG_FRAMERATE"}};
 
     // ---- one table per parameter ----
 

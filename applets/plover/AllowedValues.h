@@ -32,6 +32,18 @@ constexpr std::array<EnumValueEntry, N> withoutTransferSignals(EnumValueTable so
     return count == N ? rows : throw "the output table has another size";
 }
 
+// The table with one more entry at its end. A count other than N does not compile.
+template <std::size_t N>
+constexpr std::array<EnumValueEntry, N> withEntry(EnumValueTable table, EnumValueEntry last) {
+    std::array<EnumValueEntry, N> rows{};
+    std::size_t count = 0;
+    for (const EnumValueEntry& entry : table) {
+        rows.at(count++) = entry;
+    }
+    rows.at(count++) = last;
+    return count == N ? rows : throw "the extended table has another size";
+}
+
 } // namespace detail
 
 struct Allowed {
@@ -54,32 +66,20 @@ struct Allowed {
     static constexpr EnumValueTable FG_DEBUGWRITEFLAG = kalt::framework::allowed::FG_DEBUGWRITEFLAG;
     static constexpr EnumValueTable FG_USEDVAL = kalt::framework::allowed::FG_USEDVAL;
 
-    // ---- tables ----
-
-    static constexpr EnumValueEntry kPoclState[] = {
-        {"Initialize", 0, "FG_INITIALIZE"},
-        {"PoCL Connection Sense", 1, "FG_POCL_CONNECTION_SENSE"},
-        {"PoCL wait for Connection", 6, "FG_POCL_WAIT_FOR_CONNECTION"},
-        {"PoCL Camera and Cable Detected", 2, "FG_POCL_CAMERA_DETECTED"},
-        {"PoCL Camera Clock Detected", 3, "FG_POCL_CAMERA_CLOCK_DETECTED"},
-        {"CL wait for Connection", 7, "FG_CL_WAIT_FOR_CONNECTION"},
-        {"CL Camera Detected", 4, "FG_CL_CAMERA_DETECTED"},
-        {"CL Camera Clock Detected", 5, "FG_CL_CAMERA_CLOCK_DETECTED"},
-        {"PoCL Disabled", 8, "FG_POCL_DISABLED"},
-    };
-
+    // Tables other applets offer too, under their own parameter names.
+    static constexpr EnumValueTable kPoclState = kalt::framework::allowed::kPoclState;
     // The position of a format in this table is the base mode the design receives for it.
-    static constexpr EnumValueEntry kCameraLinkFormat[] = {
-        {"Single Tap 8bit", 8, "FG_CL_SINGLETAP_8_BIT"},
-        {"Single Tap 10bit", 10, "FG_CL_SINGLETAP_10_BIT"},
-        {"Single Tap 12bit", 12, "FG_CL_SINGLETAP_12_BIT"},
-        {"Single Tap 14bit", 14, "FG_CL_SINGLETAP_14_BIT"},
-        {"Single Tap 16bit", 16, "FG_CL_SINGLETAP_16_BIT"},
-        {"Dual Tap 8bit", 108, "FG_CL_DUALTAP_8_BIT"},
-        {"Dual Tap 10bit", 110, "FG_CL_DUALTAP_10_BIT"},
-        {"Dual Tap 12bit", 112, "FG_CL_DUALTAP_12_BIT"},
-        {"Triple Tap 8bit", 120, "FG_CL_TRIPLETAP_8_BIT"},
-    };
+    static constexpr EnumValueTable kCameraLinkFormat = kalt::framework::allowed::kCameraLinkFormat;
+    static constexpr EnumValueTable kTriggerInput = kalt::framework::allowed::kTriggerInput;
+    static constexpr EnumValueTable kBitAlignment = kalt::framework::allowed::kBitAlignment;
+    static constexpr EnumValueTable kCameraSimulatorSelectMode =
+        kalt::framework::allowed::kCameraSimulatorSelectMode;
+    static constexpr EnumValueTable kLutType = kalt::framework::allowed::kLutType;
+    // The design holds a full table; the tree still lists both kinds.
+    static constexpr EnumValueTable kLutImplementation = kalt::framework::allowed::kLutImplementation;
+    static constexpr EnumValueTable kBusy = kalt::framework::allowed::kBusy;
+
+    // ---- tables ----
 
     // A line has zones in X only: the hexadecimal digits of a code spell regions, taps and readout
     // in X; the Y digits stay 0.
@@ -98,22 +98,6 @@ struct Allowed {
     static constexpr EnumValueEntry kGreyFormat[] = {{"Gray 8bit", 3, "FG_GRAY"},
                                                      {"Gray 16bit", 1, "FG_GRAY16"}};
 
-    static constexpr EnumValueEntry kBitAlignment[] = {{"Left Aligned", 1, "FG_LEFT_ALIGNED"},
-                                                       {"Right Aligned", 0, "FG_RIGHT_ALIGNED"},
-                                                       {"Custom Bit Shift", 2, "FG_CUSTOM_BIT_SHIFT_MODE"}};
-
-    static constexpr EnumValueEntry kCameraSimulatorSelectMode[] = {
-        {"Pixel Frequency", 0, "FG_PIXEL_FREQUENCY"},
-        {"Line Rate", 1, "FG_LINERATE"},
-        {"Frame Rate", 2, "FG_FRAMERATE"}};
-
-    static constexpr EnumValueEntry kLutType[] = {{"Processor", 3, "LUT_TYPE_PROCESSING"},
-                                                  {"User file", 0, "LUT_TYPE_CUSTOM"}};
-
-    // The design holds a full table; the tree still lists both kinds.
-    static constexpr EnumValueEntry kLutImplementation[] = {{"Full LUT", 0, "LUT_IMPLEMENTATION_FULL_LUT"},
-                                                            {"KneeLUT", 1, "LUT_IMPLEMENTATION_KNEELUT"}};
-
     static constexpr EnumValueEntry kLineTriggerMode[] = {
         {"Grabber controlled", 1, "GRABBER_CONTROLLED"},
         {"Async External Trigger", 2, "ASYNC_TRIGGER"},
@@ -121,24 +105,10 @@ struct Allowed {
         {"Gated, External Triggered", 5, "ASYNC_GATED"},
     };
 
-    // The image trigger can also come from software; the line trigger and the shaft encoder take
-    // the twelve inputs only.
-    static constexpr EnumValueEntry kImageTriggerInput[] = {
-        {"GPI Trigger Source 0", 0, "TRGINSRC_GPI_0"},
-        {"GPI Trigger Source 1", 1, "TRGINSRC_GPI_1"},
-        {"GPI Trigger Source 2", 2, "TRGINSRC_GPI_2"},
-        {"GPI Trigger Source 3", 3, "TRGINSRC_GPI_3"},
-        {"GPI Trigger Source 4 (not available on Quillon)", 4, "TRGINSRC_GPI_4"},
-        {"GPI Trigger Source 5 (not available on Quillon)", 5, "TRGINSRC_GPI_5"},
-        {"GPI Trigger Source 6 (not available on Quillon)", 6, "TRGINSRC_GPI_6"},
-        {"GPI Trigger Source 7 (not available on Quillon)", 7, "TRGINSRC_GPI_7"},
-        {"Front GPI Trigger Source 0", 16, "TRGINSRC_FRONT_GPI_0"},
-        {"Front GPI Trigger Source 1", 17, "TRGINSRC_FRONT_GPI_1"},
-        {"Front GPI Trigger Source 2", 18, "TRGINSRC_FRONT_GPI_2"},
-        {"Front GPI Trigger Source 3", 19, "TRGINSRC_FRONT_GPI_3"},
-        {"Software Trigger", -1, "TRGINSOFTWARE"},
-    };
-    static constexpr EnumValueTable kTriggerInput = EnumValueTable(kImageTriggerInput).first(12);
+    // The line trigger and the shaft encoder take the twelve inputs; the image trigger can also
+    // come from software.
+    static constexpr std::array<EnumValueEntry, 13> kImageTriggerInput =
+        detail::withEntry<13>(kTriggerInput, {"Software Trigger", -1, "TRGINSOFTWARE"});
 
     // Trigger inputs reach the design unchanged: 1 is low active.
     static constexpr EnumValueEntry kInputPolarity[] = {{"Low Active", 1, "HIGH_ON_ZERO_LOW"},
@@ -162,9 +132,6 @@ struct Allowed {
         {"Gated Multi Buffer, External Triggered", 6, "ASYNC_GATED_MULTIFRAME"},
         {"Camera FVAL Multiframe", 9, "CAMERA_FVAL_MULTIFRAME"},
     };
-
-    static constexpr EnumValueEntry kBusy[] = {{"Busy Flag is set", 1, "IS_BUSY"},
-                                               {"Busy Flag is not set", 0, "IS_NOT_BUSY"}};
 
     // Every signal a routed target can select. GPI n is 1001 + 10n, front GPI n 1081 + 10n.
     static constexpr EnumValueEntry kEventSignalSource[] = {

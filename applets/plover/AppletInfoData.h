@@ -1,7 +1,8 @@
-// What the Plover library's Info export answers, as data: Info looks the key up in kInfoTable,
-// makes the row's index/flag check and answers the row. Keys without a row answer -2130.
+// What the Plover library's Info export answers, as data for the Info engine: the texts and the
+// table of keys (the SDK constants are SdkConstants.def). Keys without a row answer -2130.
 #pragma once
 
+#include "info/AppletInfo.h"
 #include "runtime/PlatformImports.h"
 
 #include <cstdint>
@@ -27,28 +28,9 @@ inline constexpr const char* kAppletInstanceVersion = "2.6";
 inline constexpr const char* kHapId = "c3d9a1f2-6b47-4e05-8d2a-7f1e90b3c5a8";
 inline constexpr const char* kHapMultiDataId = "0f8e7d6c-5b4a-4392-a1b0-c9d8e7f6a5b4";
 
-// Which arguments a key insists on being 0; a non-zero one is refused with -2070.
-enum class InfoCheck : std::uint8_t { None, Index, IndexAndFlag };
-
-// What a key stores besides its result. Outputs that are NULL are not written.
-enum class InfoAnswer : std::uint8_t {
-    Result,       // nothing
-    ZeroValue,    // a 32-bit 0 through value
-    Text,         // the row's text through text
-    Icon,         // the icon's size (64-bit) through value, its PNG bytes through text
-    HapImage,     // the embedded image's size (64-bit) through value, its bytes through text
-    DeviceHandle, // the device handle of the last initialisation through value
-    HapHandle,    // the hardware-applet handle of the last initialisation through value
-    SdkConstant,  // result: the value of the SDK constant whose name value points to
-};
-
-struct InfoRow {
-    std::int32_t key;
-    std::int32_t result; // for SdkConstant, the result of a found name is its value instead
-    InfoCheck check;
-    InfoAnswer answer;
-    const char* text = nullptr;
-};
+using kalt::applets::info::InfoAnswer;
+using kalt::applets::info::InfoCheck;
+using kalt::applets::info::InfoRow;
 
 inline constexpr InfoRow kInfoTable[] = {
     {848, 0, InfoCheck::None, InfoAnswer::Result},
@@ -90,12 +72,7 @@ inline constexpr InfoRow kInfoTable[] = {
 
 // The row of a key, or NULL.
 constexpr const InfoRow* findInfoRow(std::int32_t key) {
-    for (const InfoRow& row : kInfoTable) {
-        if (row.key == key) {
-            return &row;
-        }
-    }
-    return nullptr;
+    return kalt::applets::info::findInfoRow(kInfoTable, key);
 }
 
 } // namespace plover::info

@@ -63,4 +63,59 @@ inline constexpr EnumValueTable FG_DEBUGOUTENABLE = kOnOff;
 inline constexpr EnumValueTable FG_DEBUGINSERT = kApply;
 inline constexpr EnumValueTable FG_DEBUGWRITEFLAG = kDebugWriteFlag;
 
+// Choices several applets offer under their own parameter names; each applet aliases them.
+
+inline constexpr EnumValueEntry kPoclState[] = {
+    {"Initialize", 0, "FG_INITIALIZE"},
+    {"PoCL Connection Sense", 1, "FG_POCL_CONNECTION_SENSE"},
+    {"PoCL wait for Connection", 6, "FG_POCL_WAIT_FOR_CONNECTION"},
+    {"PoCL Camera and Cable Detected", 2, "FG_POCL_CAMERA_DETECTED"},
+    {"PoCL Camera Clock Detected", 3, "FG_POCL_CAMERA_CLOCK_DETECTED"},
+    {"CL wait for Connection", 7, "FG_CL_WAIT_FOR_CONNECTION"},
+    {"CL Camera Detected", 4, "FG_CL_CAMERA_DETECTED"},
+    {"CL Camera Clock Detected", 5, "FG_CL_CAMERA_CLOCK_DETECTED"},
+    {"PoCL Disabled", 8, "FG_POCL_DISABLED"},
+};
+
+inline constexpr EnumValueEntry kCameraLinkFormat[] = {
+    {"Single Tap 8bit", 8, "FG_CL_SINGLETAP_8_BIT"},    {"Single Tap 10bit", 10, "FG_CL_SINGLETAP_10_BIT"},
+    {"Single Tap 12bit", 12, "FG_CL_SINGLETAP_12_BIT"}, {"Single Tap 14bit", 14, "FG_CL_SINGLETAP_14_BIT"},
+    {"Single Tap 16bit", 16, "FG_CL_SINGLETAP_16_BIT"}, {"Dual Tap 8bit", 108, "FG_CL_DUALTAP_8_BIT"},
+    {"Dual Tap 10bit", 110, "FG_CL_DUALTAP_10_BIT"},    {"Dual Tap 12bit", 112, "FG_CL_DUALTAP_12_BIT"},
+    {"Triple Tap 8bit", 120, "FG_CL_TRIPLETAP_8_BIT"},
+};
+
+// The twelve trigger inputs of the board: GPI 0 to 7, then the front GPIs at 16 to 19.
+inline constexpr EnumValueEntry kTriggerInput[] = {
+    {"GPI Trigger Source 0", 0, "TRGINSRC_GPI_0"},
+    {"GPI Trigger Source 1", 1, "TRGINSRC_GPI_1"},
+    {"GPI Trigger Source 2", 2, "TRGINSRC_GPI_2"},
+    {"GPI Trigger Source 3", 3, "TRGINSRC_GPI_3"},
+    {"GPI Trigger Source 4 (not available on Quillon)", 4, "TRGINSRC_GPI_4"},
+    {"GPI Trigger Source 5 (not available on Quillon)", 5, "TRGINSRC_GPI_5"},
+    {"GPI Trigger Source 6 (not available on Quillon)", 6, "TRGINSRC_GPI_6"},
+    {"GPI Trigger Source 7 (not available on Quillon)", 7, "TRGINSRC_GPI_7"},
+    {"Front GPI Trigger Source 0", 16, "TRGINSRC_FRONT_GPI_0"},
+    {"Front GPI Trigger Source 1", 17, "TRGINSRC_FRONT_GPI_1"},
+    {"Front GPI Trigger Source 2", 18, "TRGINSRC_FRONT_GPI_2"},
+    {"Front GPI Trigger Source 3", 19, "TRGINSRC_FRONT_GPI_3"},
+};
+
+inline constexpr EnumValueEntry kBitAlignment[] = {{"Left Aligned", 1, "FG_LEFT_ALIGNED"},
+                                                   {"Right Aligned", 0, "FG_RIGHT_ALIGNED"},
+                                                   {"Custom Bit Shift", 2, "FG_CUSTOM_BIT_SHIFT_MODE"}};
+
+inline constexpr EnumValueEntry kCameraSimulatorSelectMode[] = {{"Pixel Frequency", 0, "FG_PIXEL_FREQUENCY"},
+                                                                {"Line Rate", 1, "FG_LINERATE"},
+                                                                {"Frame Rate", 2, "FG_FRAMERATE"}};
+
+inline constexpr EnumValueEntry kLutType[] = {{"Processor", 3, "LUT_TYPE_PROCESSING"},
+                                              {"User file", 0, "LUT_TYPE_CUSTOM"}};
+
+inline constexpr EnumValueEntry kLutImplementation[] = {{"Full LUT", 0, "LUT_IMPLEMENTATION_FULL_LUT"},
+                                                        {"KneeLUT", 1, "LUT_IMPLEMENTATION_KNEELUT"}};
+
+inline constexpr EnumValueEntry kBusy[] = {{"Busy Flag is set", 1, "IS_BUSY"},
+                                           {"Busy Flag is not set", 0, "IS_NOT_BUSY"}};
+
 } // namespace kalt::framework::allowed

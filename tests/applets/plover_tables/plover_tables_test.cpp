@@ -1,7 +1,10 @@
 // The Plover tables expanded on their own: their sizes, one id and one allowed-value table per
-// parameter, agreement with the standard SDK ids, and the constants Info answers.
+// parameter, agreement with the standard SDK ids, the parameter description built by the tree
+// engine, and Info answered by the Info engine.
 #include "AllowedValues.h"
 #include "AppletInfoData.h"
+#include "info/AppletInfo.h"
+#include "tree/ParameterTree.h"
 #include "wrapper/SdkIds.h"
 
 #include <gtest/gtest.h>
@@ -62,10 +65,7 @@ constexpr EventRow kEventRows[] = {
 #undef KALT_SDK_EVENT
 };
 
-struct ConstantRow {
-    const char* name;
-    std::int32_t value;
-};
+using ConstantRow = kalt::applets::info::SdkConstant;
 constexpr ConstantRow kConstantRows[] = {
 #define KALT_SDK_CONSTANT(NAME, VALUE) {#NAME, VALUE},
 #include "SdkConstants.def"
@@ -181,6 +181,17 @@ struct AccessorProbe {
 #undef KALT_HX_PARAMETERS_DEF
 };
 static_assert(AccessorProbe::kHxParameterCount == 156);
+
+// The parameter description as the applet binds it: rows without a unit carry the empty text.
+namespace tree = kalt::applets::tree;
+#define KALT_TREE_NO_UNIT ""
+#define KALT_TREE_DEF "ParameterTree.def"
+#include "tree/TreeRows.inc"
+#undef KALT_TREE_DEF
+#undef KALT_TREE_NO_UNIT
+
+static_assert(tree::categoryCount(kTreeRows) == 30, "the description has 30 categories");
+static_assert(tree::parameterCount(kTreeRows) == 164, "the description has 164 parameters");
 
 // The values the projection gives that occur more than once.
 template <class Range, class Projection> std::set<std::string> duplicates(const Range& rows, Projection key) {
@@ -421,6 +432,193 @@ TEST(PloverTables, InfoKeys) {
     EXPECT_TRUE(isGuidText(info::kHapId)) << info::kHapId;
     EXPECT_TRUE(isGuidText(info::kHapMultiDataId)) << info::kHapMultiDataId;
     EXPECT_STRNE(info::kHapId, info::kHapMultiDataId);
+}
+
+TEST(PloverTables, TreeDescribesEveryParameterTheRuntimeDoesNotAnswer) {
+    std::map<std::string, std::int32_t> registered;
+    for (const SdkRow& row : kSdkRows) {
+        if (row.listed) {
+            registered.emplace(row.name, row.id);
+        }
+    }
+    for (const char* runtimeOwned : {"FG_APC_STOP_TIMEOUT", "FG_NR_OF_DMAS", "FG_NR_OF_CAMS",
+                                     "FG_NR_OF_PROCESSES", "FG_DMA_PORT", "FG_CAM_PORT", "FG_TRANSFER_LEN"}) {
+        EXPECT_EQ(registered.erase(runtimeOwned), 1u) << runtimeOwned;
+    }
+    std::map<std::string, std::int32_t> described;
+    std::map<std::string, std::size_t> entryCounts;
+    for (const tree::TreeRow& row : kTreeRows) {
+        if (row.kind == tree::RowKind::Category) {
+            continue;
+        }
+        EXPECT_TRUE(described.emplace(row.name, row.id).second) << row.name << " has two nodes";
+        if (row.kind == tree::RowKind::Enumeration) {
+            entryCounts.emplace(row.name, static_cast<std::size_t>(row.count));
+        }
+    }
+    EXPECT_EQ(described, registered);
+
+    // Every enumerated parameter has its node, listing as many entries as its setter accepts.
+    std::map<std::string, std::size_t> accepted;
+    for (const EnumeratedRow& row : kEnumerated) {
+        accepted.emplace(row.name, row.table.size());
+    }
+    EXPECT_EQ(entryCounts, accepted);
+}
+
+// The categories below a category, by name, in creation order.
+std::vector<std::string> childNames(const ParameterInfoNode& category) {
+    std::vector<std::string> names;
+    const auto& block = category.value.category;
+    for (std::int32_t i = 0; i < block.childCount; ++i) {
+        const ParameterInfoNode* child = block.children[i];
+        names.push_back(child->kind == PARAMETER_INFO_CATEGORY ? child->displayName : child->name);
+    }
+    return names;
+}
+
+std::size_t countCategories(const ParameterInfoNode& category) {
+    std::size_t count = 1;
+    const auto& block = category.value.category;
+    for (std::int32_t i = 0; i < block.childCount; ++i) {
+        if (block.children[i]->kind == PARAMETER_INFO_CATEGORY) {
+            count += countCategories(*block.children[i]);
+        }
+    }
+    return count;
+}
+
+TEST(PloverTables, TreeBuildsTheDescriptionApplicationsSee) {
+    ParameterInfoStore store(1);
+    std::map<std::int32_t, ParameterInfoNode*> nodes;
+    tree::addFixedRows(store, kTreeRows, nodes);
+    EXPECT_EQ(nodes.size(), 164u);
+
+    // Top-level categories come newest first.
+    std::vector<std::string> topLevel;
+    std::size_t categories = 0;
+    const ParameterInfoNode* lineTrigger = nullptr;
+    for (const ParameterInfoNode* node = store.getHead(0); node != nullptr; node = node->next) {
+        topLevel.push_back(node->displayName);
+        categories += countCategories(*node);
+        if (topLevel.back() == "Line Trigger / ExSync") {
+            lineTrigger = node;
+        }
+    }
+    EXPECT_EQ(topLevel, (std::vector<std::string>{
+                            "Legacy Parameter", "Miscellaneous", "Camera Simulator", "Output Format",
+                            "Processing", "Lookup Table", "Image Selector", "Overflow", "Signal Analyzer",
+                            "Image Trigger / Flash", "Line Trigger / ExSync", "CC Signal Mapping",
+                            "Digital I/O", "ROI", "Tap Geometry", "Camera Link"}));
+    EXPECT_EQ(categories, 30u);
+    // Parameters given back in a category follow its sub-categories.
+    ASSERT_NE(lineTrigger, nullptr);
+    EXPECT_EQ(childNames(*lineTrigger),
+              (std::vector<std::string>{"Line Trigger Input", "Shaft Encoder A/B Filter", "ExSync Output",
+                                        "FG_LINETRIGGERMODE", "FG_EXSYNCON"}));
+
+    struct Case {
+        std::int32_t id;
+        ParameterInfoKind kind;
+        const char* displayName;
+        const char* unit;
+        std::int32_t access;
+        std::int32_t variability;
+    };
+    const Case cases[] = {
+        {14020, PARAMETER_INFO_INT32_SIGNED, "Legacy Digital Output", "", 7, 1},
+        {200439, PARAMETER_INFO_INT64_SECOND, "Signal Analyzer Pulse Count Difference", "\xB5s", 1, 1},
+        {200425, PARAMETER_INFO_INT32, "Signal Analyzer 0 Pulse Count", "\xB5s", 1, 1},
+        {10030, PARAMETER_INFO_DOUBLE, "Exposure Time", "\xB5s", 7, 2},
+        {8102, PARAMETER_INFO_ENUMERATION, "Line Trigger Mode", "", 3, 1},
+        {300001, PARAMETER_INFO_INT32_ARRAY, "LUT Values", "", 7, 1},
+        {900013, PARAMETER_INFO_STRING, "Debug Save Config", "", 7, 1},
+        {200349, PARAMETER_INFO_INT64, "FPGA DNA", "", 1, 1},
+        {100, PARAMETER_INFO_INT32, "Width", "pixel", 3, 2},
+    };
+    for (const Case& c : cases) {
+        const ParameterInfoNode* node = nodes.at(c.id);
+        EXPECT_EQ(node->kind, c.kind) << c.id;
+        EXPECT_STREQ(node->displayName, c.displayName) << c.id;
+        ASSERT_NE(node->unit, nullptr) << c.id;
+        EXPECT_STREQ(node->unit, c.unit) << c.id;
+        EXPECT_EQ(node->access, c.access) << c.id;
+        EXPECT_EQ(node->variability, c.variability) << c.id;
+    }
+    for (const auto& [id, node] : nodes) {
+        EXPECT_NE(node->unit, nullptr) << id << " carries no unit text";
+    }
+
+    EXPECT_EQ(nodes.at(14020)->value.int32Limits.min, -1);
+    EXPECT_EQ(nodes.at(14020)->value.int32Limits.max, 3);
+    EXPECT_EQ(nodes.at(200439)->value.int64Limits.min, -4294967296);
+    EXPECT_EQ(nodes.at(200439)->value.int64Limits.max, 4294967295);
+    EXPECT_EQ(nodes.at(200425)->value.uint32Limits.max, 4294967295u);
+    EXPECT_EQ(nodes.at(10030)->value.doubleLimits.max, 1048.0);
+    EXPECT_EQ(nodes.at(8900)->value.doubleLimits.max, 1048.568);
+    EXPECT_EQ(nodes.at(300001)->value.int32Array.count, 4096);
+    EXPECT_EQ(nodes.at(300001)->value.int32Array.max, 65535);
+    EXPECT_EQ(nodes.at(200349)->value.uint64Limits.max, 144115188075855871u);
+
+    const auto& imageSource = nodes.at(8113)->value.enumeration;
+    ASSERT_EQ(imageSource.entryCount, 13);
+    EXPECT_STREQ(imageSource.entryNames[12], "Software Trigger");
+    EXPECT_EQ(imageSource.entryValues[12], -1);
+    EXPECT_STREQ(imageSource.entryDescriptions[12], "TRGINSOFTWARE");
+    EXPECT_EQ(nodes.at(8112)->value.enumeration.entryCount, 12);
+}
+
+TEST(PloverTables, InfoEngineAnswersPloversKeys) {
+    static const unsigned char icon[] = {0x89, 'P', 'N', 'G'};
+    static const unsigned char image[] = {1, 2, 3, 4, 5, 6};
+    const kalt::applets::info::AppletInfo answers(plover::info::kInfoTable, kConstantRows,
+                                                  {icon, sizeof icon}, {image, sizeof image});
+
+    struct Case {
+        std::int32_t key;
+        std::int32_t index;
+        std::uint32_t flag;
+        const char* constant; // the name key 4352 looks up
+        std::int32_t result;
+    };
+    const Case cases[] = {
+        {4352, 0, 0, "FG_GRAY", 3},
+        {4352, 0, 0, "fg_gray", -2070},
+        {4352, 0, 0, nullptr, -2070},
+        {4352, 0, 0, "TRGINSRC_FRONT_GPI_2", 18},
+        {4352, 0, 0, "CC_NOT_FRONT_GPI_3", 1110},
+        {4352, 0, 0, "FG_OTHER", -1},
+        {4704, 1, 0, nullptr, -2070},
+        {4704, 0, 5, nullptr, 9},
+        {4656, 0, 1, nullptr, -2070},
+        {4656, 0, 0, nullptr, 0},
+        {2816, 0, 0, nullptr, 0},
+        {2176, 0, 0, nullptr, 30017},
+        {4608, 0, 0, nullptr, 1},
+        {4176, 0, 0, nullptr, 0},
+        {9999, 0, 0, nullptr, -2130},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(answers.answer(c.key, c.index, c.flag, const_cast<char*>(c.constant), nullptr), c.result)
+            << c.key << " " << (c.constant != nullptr ? c.constant : "");
+    }
+
+    std::uint64_t size = 0;
+    const void* bytes = nullptr;
+    EXPECT_EQ(answers.answer(1041, 1, 1, &size, &bytes), 0);
+    EXPECT_EQ(size, sizeof icon);
+    EXPECT_EQ(bytes, icon);
+    EXPECT_EQ(answers.answer(1042, 0, 0, &size, &bytes), 0);
+    EXPECT_EQ(size, sizeof image);
+    EXPECT_EQ(bytes, image);
+    const void* text = nullptr;
+    EXPECT_EQ(answers.answer(4176, 0, 0, nullptr, &text), 0);
+    EXPECT_STREQ(static_cast<const char*>(text), "Plover");
+    EXPECT_EQ(answers.answer(4096, 0, 0, nullptr, &text), 0);
+    EXPECT_STREQ(static_cast<const char*>(text), plover::info::kAppletDescription);
+    std::uint64_t zeroed = ~std::uint64_t{0};
+    EXPECT_EQ(answers.answer(2304, 0, 0, &zeroed, nullptr), 0);
+    EXPECT_EQ(zeroed, 0xFFFFFFFF00000000u); // a 32-bit 0 only
 }
 
 } // namespace
