@@ -169,6 +169,41 @@ private:
         }
     }
     template <class Loader> void forSelectedDesignParameters(Loader&& use);
+    // Calls use(hap, name) for each register of the hardware applet by its 1-based index, when
+    // direct register access is on; name is NULL where the hardware applet has none.
+    template <class Use> void forEachRegister(Use&& use) {
+        if (!draEnabled) {
+            return;
+        }
+        HapHandle hap = getHardwareApplet();
+        std::int32_t count = hapRegisterCount(hap);
+        for (std::int32_t i = 1; i <= count; ++i) {
+            use(hap, hapRegisterName(hap, i));
+        }
+    }
+    // The kinds of design parameter offered for direct access: those holding a single value.
+    static bool isDesignValueKind(std::int32_t kind) {
+        switch (kind) {
+        case PARAMETER_INFO_INT32:
+        case PARAMETER_INFO_ENUMERATION:
+        case PARAMETER_INFO_STRING:
+        case PARAMETER_INFO_DOUBLE:
+        case PARAMETER_INFO_INT64:
+        case PARAMETER_INFO_INT32_SIGNED:
+        case PARAMETER_INFO_INT64_SECOND:
+            return true;
+        default:
+            return false;
+        }
+    }
+    void selectEveryDesignValueParameter();
+    void registerIds();
+    void registerIndices();
+    void registerEvents();
+    void registerEvent(const char* name, std::uint64_t mask) {
+        eventMaskByName[name] = mask;
+        eventNameByMask[mask] = name;
+    }
     const SdkDispatchRow<Applet>* findDispatchRow(std::int32_t id) const;
 };
 
@@ -525,84 +560,88 @@ void AppletInstance<Applet>::forSelectedDesignParameters(Loader&& use) {
     }
 }
 
+// The registry in the order its parts are filled: optionally every design value parameter
+// selected, the one process, the ids, the indices, the descriptions and the events. The ids and
+// the indices are two passes over the same sources, each asking the runtime afresh.
 template <class Applet> void AppletInstance<Applet>::buildParameterRegistry() {
-    // 1. Every value parameter of the design, when asked for.
     if (environmentSwitch("KALT_ENABLE_DHXA")) {
-        if (ParameterInfoNode* root = runtimeGetParameterInfo()) {
-            std::vector<ParameterInfoNode*> work{root};
-            while (!work.empty()) {
-                ParameterInfoNode* node = work.back();
-                work.pop_back();
-                if (node->kind != PARAMETER_INFO_CATEGORY) {
-                    continue;
-                }
-                const auto& block = node->value.category;
-                for (std::int32_t i = 0; i < block.childCount; ++i) {
-                    ParameterInfoNode* child = block.children[i];
-                    if (child == nullptr) {
-                        continue;
-                    }
-                    switch (child->kind) {
-                    case PARAMETER_INFO_CATEGORY:
-                        work.push_back(child);
-                        break;
-                    case PARAMETER_INFO_INT32:
-                    case PARAMETER_INFO_ENUMERATION:
-                    case PARAMETER_INFO_STRING:
-                    case PARAMETER_INFO_DOUBLE:
-                    case PARAMETER_INFO_INT64:
-                    case PARAMETER_INFO_INT32_SIGNED:
-                    case PARAMETER_INFO_INT64_SECOND:
-                        if (child->name != nullptr) {
-                            inspectConfig.set(appletBaseName + "::" + child->name, "On");
-                        }
-                        break;
-                    default:
-                        break;
-                    }
-                }
-                if (node->next != nullptr && node->next->kind == PARAMETER_INFO_CATEGORY) {
-                    work.push_back(node->next);
-                }
+        selectEveryDesignValueParameter();
+    }
+    processByDma[0] = 0; // one image-processing process, reached through DMA index 0
+    registerIds();
+    registerIndices();
+    for (const SdkParameterEntry& entry : Applet::standardParameters()) {
+        descriptionByName[entry.name] = entry.description;
+    }
+    registerEvents();
+}
+
+// Marks every value parameter of the runtime's design tree as selected in the configuration store
+// (in memory only), so that the DHXA_ passes offer them all. The tree is walked depth-first with
+// a work list: categories are entered, a category's next sibling is entered when it is one.
+template <class Applet> void AppletInstance<Applet>::selectEveryDesignValueParameter() {
+    ParameterInfoNode* root = runtimeGetParameterInfo();
+    if (root == nullptr) {
+        return;
+    }
+    std::vector<ParameterInfoNode*> work{root};
+    while (!work.empty()) {
+        ParameterInfoNode* node = work.back();
+        work.pop_back();
+        if (node->kind != PARAMETER_INFO_CATEGORY) {
+            continue;
+        }
+        const auto& block = node->value.category;
+        for (std::int32_t i = 0; i < block.childCount; ++i) {
+            ParameterInfoNode* child = block.children[i];
+            if (child == nullptr) {
+                continue;
+            }
+            if (child->kind == PARAMETER_INFO_CATEGORY) {
+                work.push_back(child);
+            } else if (isDesignValueKind(child->kind) && child->name != nullptr) {
+                inspectConfig.set(appletBaseName + "::" + child->name, "On");
             }
         }
+        if (node->next != nullptr && node->next->kind == PARAMETER_INFO_CATEGORY) {
+            work.push_back(node->next);
+        }
     }
-    // 2. One image-processing process, reached through DMA index 0.
-    processByDma[0] = 0;
-    // 3. and 4. Ids: the standard names, then the registers when direct access is on.
-    const auto standard = Applet::standardParameters();
-    for (const SdkParameterEntry& entry : standard) {
+}
+
+// Ids by name: the standard names, the DRA_ registers (when direct access is on) and the DHXA_
+// design parameters (kept apart, in directIdByName).
+template <class Applet> void AppletInstance<Applet>::registerIds() {
+    for (const SdkParameterEntry& entry : Applet::standardParameters()) {
         idByName[entry.name] = entry.id;
     }
-    HapHandle hap = getHardwareApplet();
-    std::int32_t registerCount = draEnabled ? hapRegisterCount(hap) : 0;
-    for (std::int32_t i = 1; i <= registerCount; ++i) {
-        const char* name = hapRegisterName(hap, i);
+    forEachRegister([&](HapHandle hap, const char* name) {
         if (name != nullptr) {
             idByName[std::string("DRA_") + name] = hapRegisterId(hap, name) + kRegisterIdBase;
         }
-    }
-    // 5. Design parameters chosen in the configuration store.
+    });
     forSelectedDesignParameters([&](const std::string& name, std::int32_t id) {
         directIdByName["DHXA_" + name] = id + kDesignParameterIdBase;
     });
-    // 6. to 8. Indices: standard names, registers, design parameters, without gaps.
+}
+
+// Names by index, from 0 without gaps: the standard names, the registers, the design parameters.
+template <class Applet> void AppletInstance<Applet>::registerIndices() {
     std::int32_t next = 0;
-    for (const SdkParameterEntry& entry : standard) {
+    for (const SdkParameterEntry& entry : Applet::standardParameters()) {
         nameByIndex[next++] = entry.name;
     }
-    registerCount = draEnabled ? hapRegisterCount(hap) : 0;
-    for (std::int32_t i = 1; i <= registerCount; ++i) {
-        const char* name = hapRegisterName(hap, i);
+    forEachRegister([&](HapHandle, const char* name) {
         nameByIndex[next++] = std::string("DRA_") + (name != nullptr ? name : "");
-    }
+    });
     forSelectedDesignParameters(
         [&](const std::string& name, std::int32_t) { nameByIndex[next++] = "DHXA_" + name; });
-    // 9. Descriptions of the standard names.
-    for (const SdkParameterEntry& entry : standard) {
-        descriptionByName[entry.name] = entry.description;
-    }
-    // 10. Design events of kind 1 under their own names.
+}
+
+// The design events of kind 1 under their own names, then the applet's SDK events on the masks of
+// the design events they are bound to. The event at descriptor index i has the mask 1 << i.
+template <class Applet> void AppletInstance<Applet>::registerEvents() {
+    HapHandle hap = getHardwareApplet();
     std::int32_t eventCount = 0;
     while (eventCount < 64 && hapEventDescriptor(hap, eventCount) != nullptr) {
         ++eventCount;
@@ -610,21 +649,16 @@ template <class Applet> void AppletInstance<Applet>::buildParameterRegistry() {
     for (std::int32_t i = 0; i < eventCount; ++i) {
         const HapEventDescriptor* descriptor = hapEventDescriptor(hap, i);
         if (descriptor != nullptr && descriptor->kind == 1 && descriptor->name != nullptr) {
-            std::uint64_t mask = std::uint64_t{1} << i;
-            eventMaskByName[descriptor->name] = mask;
-            eventNameByMask[mask] = descriptor->name;
+            registerEvent(descriptor->name, std::uint64_t{1} << i);
         }
     }
-    // 11. SDK events bound to the masks of their design events.
     for (const SdkEventEntry& event : Applet::fixedEvents()) {
         bool bound = false;
         for (std::int32_t i = 0; i < eventCount && !bound; ++i) {
             const HapEventDescriptor* descriptor = hapEventDescriptor(hap, i);
             if (descriptor != nullptr && descriptor->name != nullptr &&
                 std::strcmp(descriptor->name, event.designName) == 0) {
-                std::uint64_t mask = std::uint64_t{1} << i;
-                eventMaskByName[event.sdkName] = mask;
-                eventNameByMask[mask] = event.sdkName;
+                registerEvent(event.sdkName, std::uint64_t{1} << i);
                 bound = true;
             }
         }
