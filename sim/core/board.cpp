@@ -765,7 +765,7 @@ std::shared_ptr<const Design> readImageFile(const char* fileName) {
         return nullptr;
     }
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return parseImage(bytes.data(), bytes.size(), nullptr);
+    return parseImage(bytes.data(), bytes.size());
 }
 
 void* openHap(State& s, std::shared_ptr<const Design> design) {
@@ -1218,8 +1218,7 @@ extern "C" void* ksimcore_hapLoadMemory(const void* image, uint64_t size) {
     if (takeHapOpenFailure(s) || image == nullptr) {
         return nullptr;
     }
-    auto design =
-        parseImage(static_cast<const unsigned char*>(image), static_cast<std::size_t>(size), nullptr);
+    auto design = parseImage(static_cast<const unsigned char*>(image), static_cast<std::size_t>(size));
     return design ? openHap(s, std::move(design)) : nullptr;
 }
 
