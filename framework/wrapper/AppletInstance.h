@@ -168,6 +168,11 @@ private:
             target->log(kLevelWarning, kalt::tools::logging::threadLine(text).c_str());
         }
     }
+    template <class Design, class Register, class Sdk>
+    std::int32_t routeParameter(std::int32_t id, const void* value, Design&& design, Register&& reg,
+                                Sdk&& sdk);
+    std::int32_t writeDirectRegister(std::uint32_t registerId, const void* value);
+    std::int32_t readDirectRegister(std::uint32_t registerId, void* value);
     template <class Loader> void forSelectedDesignParameters(Loader&& use);
     // Calls use(hap, name) for each register of the hardware applet by its 1-based index, when
     // direct register access is on; name is NULL where the hardware applet has none.
@@ -242,31 +247,25 @@ template <class Applet> std::int32_t AppletInstance<Applet>::processOfDma(std::u
     return found->second;
 }
 
+// Set and get take the same road by id range, under the instance lock: design parameters (DHXA_
+// ids) to the runtime, registers (DRA_ ids) to the board when direct access is on, everything else
+// to the SDK dispatch, whose thrown codes become the result. The result is also the last error.
 template <class Applet>
-std::int32_t AppletInstance<Applet>::setParameterWithType(std::int32_t id, const void* value,
-                                                          std::uint32_t dmaIndex, std::int32_t type) {
+template <class Design, class Register, class Sdk>
+std::int32_t AppletInstance<Applet>::routeParameter(std::int32_t id, const void* value, Design&& design,
+                                                    Register&& reg, Sdk&& sdk) {
     if (value == nullptr) {
         return getLastErrorCell().set(codes::kUnknown);
     }
     kalt::templates::platform::CriticalSectionGuard guard(&parameterLock);
     std::int32_t result = 0;
     if (id > kDesignParameterIdBase) {
-        result = runtimeSetParameterWithType(id - kDesignParameterIdBase, value, dmaIndex, type);
+        result = design(id - kDesignParameterIdBase);
     } else if (draEnabled && id > kRegisterIdBase) {
-        auto registerId = static_cast<std::uint32_t>(id - kRegisterIdBase);
-        std::int32_t width = hapRegisterWidth(getHardwareApplet(), registerId);
-        std::uint64_t registerValue = 0;
-        if (width > 32) {
-            std::memcpy(&registerValue, value, 8);
-        } else {
-            std::uint32_t narrow = 0;
-            std::memcpy(&narrow, value, 4);
-            registerValue = narrow;
-        }
-        result = hwWriteRegister(getDeviceHandle(), registerId, registerValue);
+        result = reg(static_cast<std::uint32_t>(id - kRegisterIdBase));
     } else {
         try {
-            setSdkParameter(id, value, dmaIndex, type);
+            sdk();
         } catch (std::int32_t code) {
             result = code;
         }
@@ -275,36 +274,53 @@ std::int32_t AppletInstance<Applet>::setParameterWithType(std::int32_t id, const
 }
 
 template <class Applet>
+std::int32_t AppletInstance<Applet>::setParameterWithType(std::int32_t id, const void* value,
+                                                          std::uint32_t dmaIndex, std::int32_t type) {
+    return routeParameter(
+        id, value,
+        [&](std::int32_t designId) { return runtimeSetParameterWithType(designId, value, dmaIndex, type); },
+        [&](std::uint32_t registerId) { return writeDirectRegister(registerId, value); },
+        [&] { setSdkParameter(id, value, dmaIndex, type); });
+}
+
+template <class Applet>
 std::int32_t AppletInstance<Applet>::getParameterWithType(std::int32_t id, void* value,
                                                           std::uint32_t dmaIndex, std::int32_t type) {
-    if (value == nullptr) {
-        return getLastErrorCell().set(codes::kUnknown);
-    }
-    kalt::templates::platform::CriticalSectionGuard guard(&parameterLock);
-    std::int32_t result = 0;
-    if (id > kDesignParameterIdBase) {
-        result = runtimeGetParameterWithType(id - kDesignParameterIdBase, value, dmaIndex, type);
-    } else if (draEnabled && id > kRegisterIdBase) {
-        auto registerId = static_cast<std::uint32_t>(id - kRegisterIdBase);
-        std::uint64_t cell = 0;
-        result = hwReadRegister(getDeviceHandle(), registerId, &cell);
-        if (result == 0) {
-            std::int32_t width = hapRegisterWidth(getHardwareApplet(), registerId);
-            if (width > 32) {
-                std::memcpy(value, &cell, 8);
-            } else {
-                auto narrow = static_cast<std::uint32_t>(cell);
-                std::memcpy(value, &narrow, 4);
-            }
-        }
+    return routeParameter(
+        id, value,
+        [&](std::int32_t designId) { return runtimeGetParameterWithType(designId, value, dmaIndex, type); },
+        [&](std::uint32_t registerId) { return readDirectRegister(registerId, value); },
+        [&] { getSdkParameter(id, value, dmaIndex, type); });
+}
+
+// A register of more than 32 bits takes 64 bits from the caller, any other register 32.
+template <class Applet>
+std::int32_t AppletInstance<Applet>::writeDirectRegister(std::uint32_t registerId, const void* value) {
+    std::uint64_t registerValue = 0;
+    if (hapRegisterWidth(getHardwareApplet(), registerId) > 32) {
+        std::memcpy(&registerValue, value, 8);
     } else {
-        try {
-            getSdkParameter(id, value, dmaIndex, type);
-        } catch (std::int32_t code) {
-            result = code;
+        std::uint32_t narrow = 0;
+        std::memcpy(&narrow, value, 4);
+        registerValue = narrow;
+    }
+    return hwWriteRegister(getDeviceHandle(), registerId, registerValue);
+}
+
+// The caller receives 64 bits of a register of more than 32 bits, else 32; nothing on a failure.
+template <class Applet>
+std::int32_t AppletInstance<Applet>::readDirectRegister(std::uint32_t registerId, void* value) {
+    std::uint64_t cell = 0;
+    std::int32_t result = hwReadRegister(getDeviceHandle(), registerId, &cell);
+    if (result == 0) {
+        if (hapRegisterWidth(getHardwareApplet(), registerId) > 32) {
+            std::memcpy(value, &cell, 8);
+        } else {
+            auto narrow = static_cast<std::uint32_t>(cell);
+            std::memcpy(value, &narrow, 4);
         }
     }
-    return getLastErrorCell().set(result);
+    return result;
 }
 
 template <class Applet>
