@@ -27,7 +27,6 @@
 #include <memory>
 #include <mutex>
 #include <set>
-#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -69,6 +68,23 @@ inline constexpr std::int32_t kRegisterIdBase = 1000000;        // DRA_ ids: reg
 inline constexpr std::size_t kTextAnswerCapacity = 655360;      // characters of one text answer
 inline constexpr std::int32_t kTypeHandedOutText = 22;
 inline constexpr std::uint32_t kLevelWarning = 4;
+
+// The kinds of design parameters offered for direct access (and mirrored in the description):
+// single values, not arrays.
+constexpr bool isDirectAccessKind(std::int32_t kind) {
+    switch (kind) {
+    case PARAMETER_INFO_INT32:
+    case PARAMETER_INFO_ENUMERATION:
+    case PARAMETER_INFO_STRING:
+    case PARAMETER_INFO_DOUBLE:
+    case PARAMETER_INFO_INT64:
+    case PARAMETER_INFO_INT32_SIGNED:
+    case PARAMETER_INFO_INT64_SECOND:
+        return true;
+    default:
+        return false;
+    }
+}
 
 template <class Applet> class AppletInstance : public FgHxWrapper {
 public:
@@ -124,17 +140,6 @@ public:
     // stored through value (a char**) and kept in handedOutStrings until it is released.
     template <class Fill> void handOutText(void* value, Fill&& fill);
 
-    // The parameter-information node of an SDK id of process 0 (the one the limit updaters
-    // change), or NULL when the tree has none.
-    ParameterInfoNode* parameterNode(std::int32_t id) {
-        auto process = parameterNodes.find(0);
-        if (process == parameterNodes.end()) {
-            return nullptr;
-        }
-        auto node = process->second.find(id);
-        return node != process->second.end() ? node->second : nullptr;
-    }
-
 protected:
     Applet& self() { return static_cast<Applet&>(*this); }
 
@@ -184,21 +189,6 @@ private:
         std::int32_t count = hapRegisterCount(hap);
         for (std::int32_t i = 1; i <= count; ++i) {
             use(hap, hapRegisterName(hap, i));
-        }
-    }
-    // The kinds of design parameter offered for direct access: those holding a single value.
-    static bool isDesignValueKind(std::int32_t kind) {
-        switch (kind) {
-        case PARAMETER_INFO_INT32:
-        case PARAMETER_INFO_ENUMERATION:
-        case PARAMETER_INFO_STRING:
-        case PARAMETER_INFO_DOUBLE:
-        case PARAMETER_INFO_INT64:
-        case PARAMETER_INFO_INT32_SIGNED:
-        case PARAMETER_INFO_INT64_SECOND:
-            return true;
-        default:
-            return false;
         }
     }
     void selectEveryDesignValueParameter();
@@ -615,7 +605,7 @@ template <class Applet> void AppletInstance<Applet>::selectEveryDesignValueParam
             }
             if (child->kind == PARAMETER_INFO_CATEGORY) {
                 work.push_back(child);
-            } else if (isDesignValueKind(child->kind) && child->name != nullptr) {
+            } else if (isDirectAccessKind(child->kind) && child->name != nullptr) {
                 inspectConfig.set(appletBaseName + "::" + child->name, "On");
             }
         }

@@ -6,8 +6,6 @@
 #include "platform/platform.h"
 
 #include <cfloat>
-#include <cinttypes>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -19,7 +17,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace kalt::sim {
