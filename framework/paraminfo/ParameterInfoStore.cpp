@@ -1,7 +1,6 @@
 #include "paraminfo/ParameterInfoStore.h"
 
 #include <cstring>
-#include <memory>
 #include <new>
 #include <utility>
 
@@ -354,30 +353,6 @@ ParameterInfoNode* ParameterInfoStore::addIntegerArray(ParameterInfoNode* parent
                                                        const char* unit, std::int32_t id, int port) {
     return addParameter(PARAMETER_INFO_INT32_ARRAY, parent, displayName, name, KALT_PARAMETER_COMMON,
                         [&](ParameterInfoValueBlock& block) { fillInt32Array(block, count, min, max); });
-}
-
-ParameterInfoNode* ParameterInfoStore::addIntegerArrayKind13(ParameterInfoNode* parent,
-                                                             const char* displayName, const char* name,
-                                                             int count, int min, int max, int /*inc*/,
-                                                             std::int32_t access, std::int32_t variability,
-                                                             std::int32_t visible, const char* unit,
-                                                             std::int32_t id, int port) {
-    return addParameter(PARAMETER_INFO_INT32_ARRAY_SECOND, parent, displayName, name, KALT_PARAMETER_COMMON,
-                        [&](ParameterInfoValueBlock& block) { fillInt32Array(block, count, min, max); });
-}
-
-ParameterInfoNode* ParameterInfoStore::addDoubleArray(ParameterInfoNode* parent, const char* displayName,
-                                                      const char* name, int count, double min, double max,
-                                                      double /*inc*/, std::int32_t access,
-                                                      std::int32_t variability, std::int32_t visible,
-                                                      const char* unit, std::int32_t id, int port) {
-    return addParameter(PARAMETER_INFO_DOUBLE_ARRAY, parent, displayName, name, KALT_PARAMETER_COMMON,
-                        [&](ParameterInfoValueBlock& block) {
-                            block.doubleArray.min = min;
-                            block.doubleArray.max = max;
-                            block.doubleArray.count = count;
-                            block.doubleArray.minAgain = min;
-                        });
 }
 
 #undef KALT_PARAMETER_COMMON

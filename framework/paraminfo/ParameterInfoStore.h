@@ -201,8 +201,6 @@ public:
     ParameterInfoStore(const ParameterInfoStore&) = delete;
     ParameterInfoStore& operator=(const ParameterInfoStore&) = delete;
 
-    int getPortCount() const { return portCount; }
-
     // Frees every node of the port, empties its list and clears its frozen flag.
     void resetPort(int port);
     // From now on every creator refuses the port until it is reset.
@@ -254,15 +252,6 @@ public:
                                        int count, int min, int max, int inc, std::int32_t access,
                                        std::int32_t variability, std::int32_t visible, const char* unit,
                                        std::int32_t id, int port);
-    ParameterInfoNode* addIntegerArrayKind13(ParameterInfoNode* parent, const char* displayName,
-                                             const char* name, int count, int min, int max, int inc,
-                                             std::int32_t access, std::int32_t variability,
-                                             std::int32_t visible, const char* unit, std::int32_t id,
-                                             int port);
-    ParameterInfoNode* addDoubleArray(ParameterInfoNode* parent, const char* displayName, const char* name,
-                                      int count, double min, double max, double inc, std::int32_t access,
-                                      std::int32_t variability, std::int32_t visible, const char* unit,
-                                      std::int32_t id, int port);
 
 private:
     bool portAccepts(int port) const;

@@ -27,7 +27,6 @@
 #include <memory>
 #include <mutex>
 #include <set>
-#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -141,17 +140,6 @@ public:
     // stored through value (a char**) and kept in handedOutStrings until it is released.
     template <class Fill> void handOutText(void* value, Fill&& fill);
 
-    // The parameter-information node of an SDK id of process 0 (the one the limit updaters
-    // change), or NULL when the tree has none.
-    ParameterInfoNode* parameterNode(std::int32_t id) {
-        auto process = parameterNodes.find(0);
-        if (process == parameterNodes.end()) {
-            return nullptr;
-        }
-        auto node = process->second.find(id);
-        return node != process->second.end() ? node->second : nullptr;
-    }
-
 protected:
     Applet& self() { return static_cast<Applet&>(*this); }
 
@@ -185,7 +173,32 @@ private:
             target->log(kLevelWarning, kalt::tools::logging::threadLine(text).c_str());
         }
     }
+    template <class Design, class Register, class Sdk>
+    std::int32_t routeParameter(std::int32_t id, const void* value, Design&& design, Register&& reg,
+                                Sdk&& sdk);
+    std::int32_t writeDirectRegister(std::uint32_t registerId, const void* value);
+    std::int32_t readDirectRegister(std::uint32_t registerId, void* value);
     template <class Loader> void forSelectedDesignParameters(Loader&& use);
+    // Calls use(hap, name) for each register of the hardware applet by its 1-based index, when
+    // direct register access is on; name is NULL where the hardware applet has none.
+    template <class Use> void forEachRegister(Use&& use) {
+        if (!draEnabled) {
+            return;
+        }
+        HapHandle hap = getHardwareApplet();
+        std::int32_t count = hapRegisterCount(hap);
+        for (std::int32_t i = 1; i <= count; ++i) {
+            use(hap, hapRegisterName(hap, i));
+        }
+    }
+    void selectEveryDesignValueParameter();
+    void registerIds();
+    void registerIndices();
+    void registerEvents();
+    void registerEvent(const char* name, std::uint64_t mask) {
+        eventMaskByName[name] = mask;
+        eventNameByMask[mask] = name;
+    }
     const SdkDispatchRow<Applet>* findDispatchRow(std::int32_t id) const;
 };
 
@@ -224,31 +237,25 @@ template <class Applet> std::int32_t AppletInstance<Applet>::processOfDma(std::u
     return found->second;
 }
 
+// Set and get take the same road by id range, under the instance lock: design parameters (DHXA_
+// ids) to the runtime, registers (DRA_ ids) to the board when direct access is on, everything else
+// to the SDK dispatch, whose thrown codes become the result. The result is also the last error.
 template <class Applet>
-std::int32_t AppletInstance<Applet>::setParameterWithType(std::int32_t id, const void* value,
-                                                          std::uint32_t dmaIndex, std::int32_t type) {
+template <class Design, class Register, class Sdk>
+std::int32_t AppletInstance<Applet>::routeParameter(std::int32_t id, const void* value, Design&& design,
+                                                    Register&& reg, Sdk&& sdk) {
     if (value == nullptr) {
         return getLastErrorCell().set(codes::kUnknown);
     }
     kalt::templates::platform::CriticalSectionGuard guard(&parameterLock);
     std::int32_t result = 0;
     if (id > kDesignParameterIdBase) {
-        result = runtimeSetParameterWithType(id - kDesignParameterIdBase, value, dmaIndex, type);
+        result = design(id - kDesignParameterIdBase);
     } else if (draEnabled && id > kRegisterIdBase) {
-        auto registerId = static_cast<std::uint32_t>(id - kRegisterIdBase);
-        std::int32_t width = hapRegisterWidth(getHardwareApplet(), registerId);
-        std::uint64_t registerValue = 0;
-        if (width > 32) {
-            std::memcpy(&registerValue, value, 8);
-        } else {
-            std::uint32_t narrow = 0;
-            std::memcpy(&narrow, value, 4);
-            registerValue = narrow;
-        }
-        result = hwWriteRegister(getDeviceHandle(), registerId, registerValue);
+        result = reg(static_cast<std::uint32_t>(id - kRegisterIdBase));
     } else {
         try {
-            setSdkParameter(id, value, dmaIndex, type);
+            sdk();
         } catch (std::int32_t code) {
             result = code;
         }
@@ -257,36 +264,53 @@ std::int32_t AppletInstance<Applet>::setParameterWithType(std::int32_t id, const
 }
 
 template <class Applet>
+std::int32_t AppletInstance<Applet>::setParameterWithType(std::int32_t id, const void* value,
+                                                          std::uint32_t dmaIndex, std::int32_t type) {
+    return routeParameter(
+        id, value,
+        [&](std::int32_t designId) { return runtimeSetParameterWithType(designId, value, dmaIndex, type); },
+        [&](std::uint32_t registerId) { return writeDirectRegister(registerId, value); },
+        [&] { setSdkParameter(id, value, dmaIndex, type); });
+}
+
+template <class Applet>
 std::int32_t AppletInstance<Applet>::getParameterWithType(std::int32_t id, void* value,
                                                           std::uint32_t dmaIndex, std::int32_t type) {
-    if (value == nullptr) {
-        return getLastErrorCell().set(codes::kUnknown);
-    }
-    kalt::templates::platform::CriticalSectionGuard guard(&parameterLock);
-    std::int32_t result = 0;
-    if (id > kDesignParameterIdBase) {
-        result = runtimeGetParameterWithType(id - kDesignParameterIdBase, value, dmaIndex, type);
-    } else if (draEnabled && id > kRegisterIdBase) {
-        auto registerId = static_cast<std::uint32_t>(id - kRegisterIdBase);
-        std::uint64_t cell = 0;
-        result = hwReadRegister(getDeviceHandle(), registerId, &cell);
-        if (result == 0) {
-            std::int32_t width = hapRegisterWidth(getHardwareApplet(), registerId);
-            if (width > 32) {
-                std::memcpy(value, &cell, 8);
-            } else {
-                auto narrow = static_cast<std::uint32_t>(cell);
-                std::memcpy(value, &narrow, 4);
-            }
-        }
+    return routeParameter(
+        id, value,
+        [&](std::int32_t designId) { return runtimeGetParameterWithType(designId, value, dmaIndex, type); },
+        [&](std::uint32_t registerId) { return readDirectRegister(registerId, value); },
+        [&] { getSdkParameter(id, value, dmaIndex, type); });
+}
+
+// A register of more than 32 bits takes 64 bits from the caller, any other register 32.
+template <class Applet>
+std::int32_t AppletInstance<Applet>::writeDirectRegister(std::uint32_t registerId, const void* value) {
+    std::uint64_t registerValue = 0;
+    if (hapRegisterWidth(getHardwareApplet(), registerId) > 32) {
+        std::memcpy(&registerValue, value, 8);
     } else {
-        try {
-            getSdkParameter(id, value, dmaIndex, type);
-        } catch (std::int32_t code) {
-            result = code;
+        std::uint32_t narrow = 0;
+        std::memcpy(&narrow, value, 4);
+        registerValue = narrow;
+    }
+    return hwWriteRegister(getDeviceHandle(), registerId, registerValue);
+}
+
+// The caller receives 64 bits of a register of more than 32 bits, else 32; nothing on a failure.
+template <class Applet>
+std::int32_t AppletInstance<Applet>::readDirectRegister(std::uint32_t registerId, void* value) {
+    std::uint64_t cell = 0;
+    std::int32_t result = hwReadRegister(getDeviceHandle(), registerId, &cell);
+    if (result == 0) {
+        if (hapRegisterWidth(getHardwareApplet(), registerId) > 32) {
+            std::memcpy(value, &cell, 8);
+        } else {
+            auto narrow = static_cast<std::uint32_t>(cell);
+            std::memcpy(value, &narrow, 4);
         }
     }
-    return getLastErrorCell().set(result);
+    return result;
 }
 
 template <class Applet>
@@ -542,71 +566,88 @@ void AppletInstance<Applet>::forSelectedDesignParameters(Loader&& use) {
     }
 }
 
+// The registry in the order its parts are filled: optionally every design value parameter
+// selected, the one process, the ids, the indices, the descriptions and the events. The ids and
+// the indices are two passes over the same sources, each asking the runtime afresh.
 template <class Applet> void AppletInstance<Applet>::buildParameterRegistry() {
-    // 1. Every value parameter of the design, when asked for.
     if (environmentSwitch("KALT_ENABLE_DHXA")) {
-        if (ParameterInfoNode* root = runtimeGetParameterInfo()) {
-            std::vector<ParameterInfoNode*> work{root};
-            while (!work.empty()) {
-                ParameterInfoNode* node = work.back();
-                work.pop_back();
-                if (node->kind != PARAMETER_INFO_CATEGORY) {
-                    continue;
-                }
-                const auto& block = node->value.category;
-                for (std::int32_t i = 0; i < block.childCount; ++i) {
-                    ParameterInfoNode* child = block.children[i];
-                    if (child == nullptr) {
-                        continue;
-                    }
-                    if (child->kind == PARAMETER_INFO_CATEGORY) {
-                        work.push_back(child);
-                    } else if (isDirectAccessKind(child->kind) && child->name != nullptr) {
-                        inspectConfig.set(appletBaseName + "::" + child->name, "On");
-                    }
-                }
-                if (node->next != nullptr && node->next->kind == PARAMETER_INFO_CATEGORY) {
-                    work.push_back(node->next);
-                }
+        selectEveryDesignValueParameter();
+    }
+    processByDma[0] = 0; // one image-processing process, reached through DMA index 0
+    registerIds();
+    registerIndices();
+    for (const SdkParameterEntry& entry : Applet::standardParameters()) {
+        descriptionByName[entry.name] = entry.description;
+    }
+    registerEvents();
+}
+
+// Marks every value parameter of the runtime's design tree as selected in the configuration store
+// (in memory only), so that the DHXA_ passes offer them all. The tree is walked depth-first with
+// a work list: categories are entered, a category's next sibling is entered when it is one.
+template <class Applet> void AppletInstance<Applet>::selectEveryDesignValueParameter() {
+    ParameterInfoNode* root = runtimeGetParameterInfo();
+    if (root == nullptr) {
+        return;
+    }
+    std::vector<ParameterInfoNode*> work{root};
+    while (!work.empty()) {
+        ParameterInfoNode* node = work.back();
+        work.pop_back();
+        if (node->kind != PARAMETER_INFO_CATEGORY) {
+            continue;
+        }
+        const auto& block = node->value.category;
+        for (std::int32_t i = 0; i < block.childCount; ++i) {
+            ParameterInfoNode* child = block.children[i];
+            if (child == nullptr) {
+                continue;
+            }
+            if (child->kind == PARAMETER_INFO_CATEGORY) {
+                work.push_back(child);
+            } else if (isDirectAccessKind(child->kind) && child->name != nullptr) {
+                inspectConfig.set(appletBaseName + "::" + child->name, "On");
             }
         }
+        if (node->next != nullptr && node->next->kind == PARAMETER_INFO_CATEGORY) {
+            work.push_back(node->next);
+        }
     }
-    // 2. One image-processing process, reached through DMA index 0.
-    processByDma[0] = 0;
-    // 3. and 4. Ids: the standard names, then the registers when direct access is on.
-    const auto standard = Applet::standardParameters();
-    for (const SdkParameterEntry& entry : standard) {
+}
+
+// Ids by name: the standard names, the DRA_ registers (when direct access is on) and the DHXA_
+// design parameters (kept apart, in directIdByName).
+template <class Applet> void AppletInstance<Applet>::registerIds() {
+    for (const SdkParameterEntry& entry : Applet::standardParameters()) {
         idByName[entry.name] = entry.id;
     }
-    HapHandle hap = getHardwareApplet();
-    std::int32_t registerCount = draEnabled ? hapRegisterCount(hap) : 0;
-    for (std::int32_t i = 1; i <= registerCount; ++i) {
-        const char* name = hapRegisterName(hap, i);
+    forEachRegister([&](HapHandle hap, const char* name) {
         if (name != nullptr) {
             idByName[std::string("DRA_") + name] = hapRegisterId(hap, name) + kRegisterIdBase;
         }
-    }
-    // 5. Design parameters chosen in the configuration store.
+    });
     forSelectedDesignParameters([&](const std::string& name, std::int32_t id) {
         directIdByName["DHXA_" + name] = id + kDesignParameterIdBase;
     });
-    // 6. to 8. Indices: standard names, registers, design parameters, without gaps.
+}
+
+// Names by index, from 0 without gaps: the standard names, the registers, the design parameters.
+template <class Applet> void AppletInstance<Applet>::registerIndices() {
     std::int32_t next = 0;
-    for (const SdkParameterEntry& entry : standard) {
+    for (const SdkParameterEntry& entry : Applet::standardParameters()) {
         nameByIndex[next++] = entry.name;
     }
-    registerCount = draEnabled ? hapRegisterCount(hap) : 0;
-    for (std::int32_t i = 1; i <= registerCount; ++i) {
-        const char* name = hapRegisterName(hap, i);
+    forEachRegister([&](HapHandle, const char* name) {
         nameByIndex[next++] = std::string("DRA_") + (name != nullptr ? name : "");
-    }
+    });
     forSelectedDesignParameters(
         [&](const std::string& name, std::int32_t) { nameByIndex[next++] = "DHXA_" + name; });
-    // 9. Descriptions of the standard names.
-    for (const SdkParameterEntry& entry : standard) {
-        descriptionByName[entry.name] = entry.description;
-    }
-    // 10. Design events of kind 1 under their own names.
+}
+
+// The design events of kind 1 under their own names, then the applet's SDK events on the masks of
+// the design events they are bound to. The event at descriptor index i has the mask 1 << i.
+template <class Applet> void AppletInstance<Applet>::registerEvents() {
+    HapHandle hap = getHardwareApplet();
     std::int32_t eventCount = 0;
     while (eventCount < 64 && hapEventDescriptor(hap, eventCount) != nullptr) {
         ++eventCount;
@@ -614,21 +655,16 @@ template <class Applet> void AppletInstance<Applet>::buildParameterRegistry() {
     for (std::int32_t i = 0; i < eventCount; ++i) {
         const HapEventDescriptor* descriptor = hapEventDescriptor(hap, i);
         if (descriptor != nullptr && descriptor->kind == 1 && descriptor->name != nullptr) {
-            std::uint64_t mask = std::uint64_t{1} << i;
-            eventMaskByName[descriptor->name] = mask;
-            eventNameByMask[mask] = descriptor->name;
+            registerEvent(descriptor->name, std::uint64_t{1} << i);
         }
     }
-    // 11. SDK events bound to the masks of their design events.
     for (const SdkEventEntry& event : Applet::fixedEvents()) {
         bool bound = false;
         for (std::int32_t i = 0; i < eventCount && !bound; ++i) {
             const HapEventDescriptor* descriptor = hapEventDescriptor(hap, i);
             if (descriptor != nullptr && descriptor->name != nullptr &&
                 std::strcmp(descriptor->name, event.designName) == 0) {
-                std::uint64_t mask = std::uint64_t{1} << i;
-                eventMaskByName[event.sdkName] = mask;
-                eventNameByMask[mask] = event.sdkName;
+                registerEvent(event.sdkName, std::uint64_t{1} << i);
                 bound = true;
             }
         }

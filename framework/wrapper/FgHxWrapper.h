@@ -140,7 +140,6 @@ protected:
 namespace kalt::framework::codes {
 inline constexpr std::int32_t kFunctionMissing = -12;
 inline constexpr std::int32_t kNotOpened = -100;
-inline constexpr std::int32_t kBufferTooSmall = -500;
 inline constexpr std::int32_t kInvalidHandle = -2001;
 inline constexpr std::int32_t kRuntimeFailed = -2031;
 inline constexpr std::int32_t kUnknown = -2070;

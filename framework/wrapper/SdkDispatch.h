@@ -4,7 +4,6 @@
 // the handler's own parameter, whatever the request's type code says.
 #pragma once
 
-#include "runtime/RuntimeLibraryBinding.h"
 #include "wrapper/SdkIds.h"
 
 #include <algorithm>

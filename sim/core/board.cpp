@@ -6,8 +6,6 @@
 #include "platform/platform.h"
 
 #include <cfloat>
-#include <cinttypes>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -19,7 +17,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace kalt::sim {
@@ -765,7 +762,7 @@ std::shared_ptr<const Design> readImageFile(const char* fileName) {
         return nullptr;
     }
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return parseImage(bytes.data(), bytes.size(), nullptr);
+    return parseImage(bytes.data(), bytes.size());
 }
 
 void* openHap(State& s, std::shared_ptr<const Design> design) {
@@ -819,6 +816,25 @@ std::string nameOfId(Handle* h, int32_t id, const ParamDef*& p) {
     }
     const RuntimeParamDef* r = runtimeParam(id);
     return r != nullptr ? r->name : "";
+}
+
+// What a set and a get by id share, once the id's name is known: a failure injected for the name
+// stands, a missing value or an id that names nothing is refused; otherwise a design parameter p
+// (its definition and stored value) goes to `design`, a runtime parameter to `runtime`.
+template <class DesignAccess, class RuntimeAccess>
+int32_t accessParameter(Handle* h, int32_t id, const std::string& name, const ParamDef* p, const void* value,
+                        std::map<std::string, Injection>& failures, DesignAccess&& design,
+                        RuntimeAccess&& runtime) {
+    if (int32_t injected; !name.empty() && takeInjection(failures, name, injected)) {
+        return injected;
+    }
+    if (value == nullptr || name.empty()) {
+        return KSIM_ERR_UNKNOWN;
+    }
+    if (p != nullptr) {
+        return design(*p, h->values[static_cast<std::size_t>(id - kFirstDesignId - 1)]);
+    }
+    return runtime();
 }
 
 } // namespace
@@ -906,18 +922,15 @@ extern "C" int32_t ksimcore_setParameterWithType(void* handle, int32_t id, const
     }
     const ParamDef* p = nullptr;
     const std::string name = nameOfId(h, id, p);
-    int32_t rc = kOk;
-    if (!name.empty() && takeInjection(s.writeFailures, name, rc)) {
-        // the injected code stands
-    } else if (value == nullptr || name.empty()) {
-        rc = KSIM_ERR_UNKNOWN;
-    } else if (p != nullptr) {
-        Value& stored = h->values[static_cast<std::size_t>(id - kFirstDesignId - 1)];
-        rc = p->access == Access::ReadOnly ? KSIM_ERR_READ_ONLY : storeValue(*p, stored, value, type);
-    } else {
-        const RuntimeParamDef* r = runtimeParam(id);
-        rc = !r->writable ? KSIM_ERR_READ_ONLY : storeRuntimeValue(h->runtimeValues[id], value, type);
-    }
+    const int32_t rc = accessParameter(
+        h, id, name, p, value, s.writeFailures,
+        [&](const ParamDef& def, Value& stored) {
+            return def.access == Access::ReadOnly ? KSIM_ERR_READ_ONLY : storeValue(def, stored, value, type);
+        },
+        [&] {
+            const RuntimeParamDef* r = runtimeParam(id);
+            return !r->writable ? KSIM_ERR_READ_ONLY : storeRuntimeValue(h->runtimeValues[id], value, type);
+        });
     journalWrite(s, handle, name, id, p, value, dmaIndex, type, rc);
     return finish(h, rc);
 }
@@ -933,17 +946,13 @@ extern "C" int32_t ksimcore_getParameterWithType(void* handle, int32_t id, void*
     }
     const ParamDef* p = nullptr;
     const std::string name = nameOfId(h, id, p);
-    int32_t rc = kOk;
-    if (!name.empty() && takeInjection(s.readFailures, name, rc)) {
-        // the injected code stands
-    } else if (value == nullptr || name.empty()) {
-        rc = KSIM_ERR_UNKNOWN;
-    } else if (p != nullptr) {
-        rc = loadValue(h, *p, h->values[static_cast<std::size_t>(id - kFirstDesignId - 1)], value, type);
-    } else {
-        const int64_t v = id == kDmaStatusId ? (h->acquiring ? 1 : 0) : h->runtimeValues[id];
-        rc = loadRuntimeValue(h, v, value, type);
-    }
+    const int32_t rc = accessParameter(
+        h, id, name, p, value, s.readFailures,
+        [&](const ParamDef& def, Value& stored) { return loadValue(h, def, stored, value, type); },
+        [&] {
+            const int64_t v = id == kDmaStatusId ? (h->acquiring ? 1 : 0) : h->runtimeValues[id];
+            return loadRuntimeValue(h, v, value, type);
+        });
     return finish(h, rc);
 }
 
@@ -1218,8 +1227,7 @@ extern "C" void* ksimcore_hapLoadMemory(const void* image, uint64_t size) {
     if (takeHapOpenFailure(s) || image == nullptr) {
         return nullptr;
     }
-    auto design =
-        parseImage(static_cast<const unsigned char*>(image), static_cast<std::size_t>(size), nullptr);
+    auto design = parseImage(static_cast<const unsigned char*>(image), static_cast<std::size_t>(size));
     return design ? openHap(s, std::move(design)) : nullptr;
 }
 

@@ -1,8 +1,8 @@
 #include "image.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
-#include <limits>
 #include <unordered_set>
 
 namespace kalt::sim {
@@ -58,15 +58,6 @@ private:
     bool ok_ = true;
 };
 
-std::shared_ptr<const Design> fail(std::string* error, const std::string& why) {
-    if (error != nullptr) {
-        *error = why;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 std::uint32_t crc32(const unsigned char* data, std::size_t size) {
     static const std::array<std::uint32_t, 256> table = [] {
         std::array<std::uint32_t, 256> t{};
@@ -85,6 +76,124 @@ std::uint32_t crc32(const unsigned char* data, std::size_t size) {
     }
     return c ^ 0xFFFFFFFFu;
 }
+
+// The fixed header: the magic, version 1, a body size that matches the image and the body's
+// checksum.
+bool readHeader(const unsigned char* data, std::size_t size, Design& design) {
+    if (data == nullptr || size < kHeaderSize || std::memcmp(data, kMagic, sizeof kMagic) != 0) {
+        return false;
+    }
+    Reader head(data + sizeof kMagic, kHeaderSize - sizeof kMagic);
+    design.version = head.u32();
+    design.boardType = head.u32();
+    design.appletId = head.u32();
+    const std::uint32_t bodySize = head.u32();
+    design.checksum = head.u32();
+    return design.version == 1 && bodySize == size - kHeaderSize &&
+           crc32(data + kHeaderSize, bodySize) == design.checksum;
+}
+
+// One parameter record: path, type, access, flags (bit 0 minimum, bit 1 maximum), a pad byte,
+// the element count (arrays only), the reset value (a text for text parameters), minimum,
+// maximum and unit.
+bool readParameter(Reader& in, ParamDef& p) {
+    p.path = in.str();
+    const std::uint8_t type = in.u8();
+    const std::uint8_t access = in.u8();
+    const std::uint8_t flags = in.u8();
+    in.u8();
+    p.count = in.u32();
+    if (!in.ok() || type < 1 || type > 8 || access > 2 || p.path.empty()) {
+        return false;
+    }
+    p.type = static_cast<ParamType>(type);
+    p.access = static_cast<Access>(access);
+    p.hasMin = (flags & 1) != 0;
+    p.hasMax = (flags & 2) != 0;
+    if (p.isArray() ? (p.count == 0 || p.count > kMaxArray) : p.count != 0) {
+        return false;
+    }
+    if (p.type == ParamType::Text) {
+        p.resetText = in.str();
+        if (p.resetText.size() >= kTextCapacity) {
+            return false;
+        }
+    } else {
+        p.resetBits = in.uint(8);
+    }
+    p.minBits = in.uint(8);
+    p.maxBits = in.uint(8);
+    p.unit = in.str();
+    p.name = p.path;
+    std::replace(p.name.begin(), p.name.end(), '/', '_');
+    return true;
+}
+
+// The parameters in design order, which gives their ids; no name twice.
+bool readParameters(Reader& in, Design& design) {
+    const std::uint32_t count = in.u32();
+    if (!in.ok() || count > in.remaining()) {
+        return false;
+    }
+    design.params.reserve(count);
+    for (std::uint32_t i = 0; i < count && in.ok(); ++i) {
+        ParamDef p;
+        if (!readParameter(in, p)) {
+            return false;
+        }
+        p.id = kFirstDesignId + static_cast<std::int32_t>(i) + 1;
+        if (!design.paramByName.emplace(p.name, design.params.size()).second) {
+            return false;
+        }
+        design.params.push_back(std::move(p));
+    }
+    return true;
+}
+
+// The registers: name, id, width in bits, writable flag, reset value; names and ids unique.
+bool readRegisters(Reader& in, Design& design) {
+    const std::uint32_t count = in.u32();
+    if (!in.ok() || count > in.remaining()) {
+        return false;
+    }
+    std::unordered_set<std::uint32_t> ids;
+    std::unordered_set<std::string> names;
+    for (std::uint32_t i = 0; i < count && in.ok(); ++i) {
+        RegisterDef r;
+        r.name = in.str();
+        r.id = in.u32();
+        r.width = in.u32();
+        r.writable = in.u32() != 0;
+        r.reset = in.uint(8);
+        if (!in.ok() || r.name.empty() || r.id < 1 || r.id > 999999 || r.width < 1 || r.width > 64 ||
+            !ids.insert(r.id).second || !names.insert(r.name).second) {
+            return false;
+        }
+        design.registers.push_back(std::move(r));
+    }
+    return true;
+}
+
+// At most 64 events, numbered from 0 in order, each named.
+bool readEvents(Reader& in, Design& design) {
+    const std::uint32_t count = in.u32();
+    if (!in.ok() || count > 64) {
+        return false;
+    }
+    for (std::uint32_t i = 0; i < count && in.ok(); ++i) {
+        EventDef e;
+        e.index = in.u32();
+        e.kind = in.u32();
+        e.name = in.str();
+        if (!in.ok() || e.index != i || e.name.empty()) {
+            return false;
+        }
+        design.events.push_back(std::move(e));
+    }
+    return true;
+}
+
+} // namespace
 
 const ParamDef* Design::findParam(const std::string& n) const {
     const auto it = paramByName.find(n);
@@ -107,119 +216,18 @@ const RegisterDef* Design::findRegister(std::uint32_t id) const {
     return nullptr;
 }
 
-std::shared_ptr<const Design> parseImage(const unsigned char* data, std::size_t size, std::string* error) {
-    if (data == nullptr || size < kHeaderSize) {
-        return fail(error, "too short for an image");
-    }
-    if (std::memcmp(data, kMagic, sizeof kMagic) != 0) {
-        return fail(error, "not a hardware-applet image");
-    }
-    Reader head(data + 8, kHeaderSize - 8);
+std::shared_ptr<const Design> parseImage(const unsigned char* data, std::size_t size) {
     auto design = std::make_shared<Design>();
-    design->version = head.u32();
-    design->boardType = head.u32();
-    design->appletId = head.u32();
-    const std::uint32_t bodySize = head.u32();
-    design->checksum = head.u32();
-    if (design->version != 1) {
-        return fail(error, "unknown image version");
+    if (!readHeader(data, size, *design)) {
+        return nullptr;
     }
-    if (bodySize != size - kHeaderSize) {
-        return fail(error, "image size does not match its header");
-    }
-    const unsigned char* body = data + kHeaderSize;
-    if (crc32(body, bodySize) != design->checksum) {
-        return fail(error, "image checksum mismatch");
-    }
-
-    Reader in(body, bodySize);
+    Reader in(data + kHeaderSize, size - kHeaderSize);
     design->name = in.str();
     design->ident1 = in.str();
     design->ident2 = in.str();
-
-    const std::uint32_t paramCount = in.u32();
-    if (!in.ok() || paramCount > in.remaining()) {
-        return fail(error, "bad parameter count");
-    }
-    design->params.reserve(paramCount);
-    for (std::uint32_t i = 0; i < paramCount && in.ok(); ++i) {
-        ParamDef p;
-        p.path = in.str();
-        const std::uint8_t type = in.u8();
-        const std::uint8_t access = in.u8();
-        const std::uint8_t flags = in.u8();
-        in.u8();
-        p.count = in.u32();
-        if (!in.ok() || type < 1 || type > 8 || access > 2 || p.path.empty()) {
-            return fail(error, "bad parameter record");
-        }
-        p.type = static_cast<ParamType>(type);
-        p.access = static_cast<Access>(access);
-        p.hasMin = (flags & 1) != 0;
-        p.hasMax = (flags & 2) != 0;
-        if (p.isArray() ? (p.count == 0 || p.count > kMaxArray) : p.count != 0) {
-            return fail(error, "bad array size");
-        }
-        if (p.type == ParamType::Text) {
-            p.resetText = in.str();
-            if (p.resetText.size() >= kTextCapacity) {
-                return fail(error, "text reset value too long");
-            }
-        } else {
-            p.resetBits = in.uint(8);
-        }
-        p.minBits = in.uint(8);
-        p.maxBits = in.uint(8);
-        p.unit = in.str();
-        p.name = p.path;
-        for (char& c : p.name) {
-            if (c == '/') {
-                c = '_';
-            }
-        }
-        p.id = kFirstDesignId + static_cast<std::int32_t>(i) + 1;
-        if (!design->paramByName.emplace(p.name, design->params.size()).second) {
-            return fail(error, "parameter name used twice: " + p.name);
-        }
-        design->params.push_back(std::move(p));
-    }
-
-    const std::uint32_t registerCount = in.u32();
-    if (!in.ok() || registerCount > in.remaining()) {
-        return fail(error, "bad register count");
-    }
-    std::unordered_set<std::uint32_t> registerIds;
-    std::unordered_set<std::string> registerNames;
-    for (std::uint32_t i = 0; i < registerCount && in.ok(); ++i) {
-        RegisterDef r;
-        r.name = in.str();
-        r.id = in.u32();
-        r.width = in.u32();
-        r.writable = in.u32() != 0;
-        r.reset = in.uint(8);
-        if (!in.ok() || r.name.empty() || r.id < 1 || r.id > 999999 || r.width < 1 || r.width > 64 ||
-            !registerIds.insert(r.id).second || !registerNames.insert(r.name).second) {
-            return fail(error, "bad register record");
-        }
-        design->registers.push_back(std::move(r));
-    }
-
-    const std::uint32_t eventCount = in.u32();
-    if (!in.ok() || eventCount > 64) {
-        return fail(error, "bad event count");
-    }
-    for (std::uint32_t i = 0; i < eventCount && in.ok(); ++i) {
-        EventDef e;
-        e.index = in.u32();
-        e.kind = in.u32();
-        e.name = in.str();
-        if (!in.ok() || e.index != i || e.name.empty()) {
-            return fail(error, "bad event record");
-        }
-        design->events.push_back(std::move(e));
-    }
-    if (!in.ok() || !in.atEnd()) {
-        return fail(error, "image body malformed");
+    if (!readParameters(in, *design) || !readRegisters(in, *design) || !readEvents(in, *design) || !in.ok() ||
+        !in.atEnd()) {
+        return nullptr;
     }
     return design;
 }

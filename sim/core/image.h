@@ -70,9 +70,7 @@ struct Design {
 constexpr std::int32_t kFirstDesignId = 0x10000;
 constexpr std::size_t kTextCapacity = 128;
 
-// Parses an image; nullptr (and a reason in *error) when it is not a valid image.
-std::shared_ptr<const Design> parseImage(const unsigned char* data, std::size_t size, std::string* error);
-
-std::uint32_t crc32(const unsigned char* data, std::size_t size);
+// Parses an image; nullptr when it is not a valid image.
+std::shared_ptr<const Design> parseImage(const unsigned char* data, std::size_t size);
 
 } // namespace kalt::sim

@@ -1,7 +1,6 @@
 // A logging dispatcher for tests: records every line it is given, reports the handles and
 // thresholds tests ask for, and lets tests fire the level-change and detach callbacks.
 #include "logging/logging_dispatcher.h"
-#include "murmur_relay_control.h"
 #include "platform/platform.h"
 
 #include <algorithm>

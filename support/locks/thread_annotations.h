@@ -12,22 +12,13 @@
 #define KALT_CAPABILITY(kind) KALT_THREAD_ANNOTATION(capability(kind))
 // A class that holds a lock for its lifetime.
 #define KALT_SCOPED_CAPABILITY KALT_THREAD_ANNOTATION(scoped_lockable)
-// A member that may be touched only while the lock is held.
-#define KALT_GUARDED_BY(lock) KALT_THREAD_ANNOTATION(guarded_by(lock))
-#define KALT_PT_GUARDED_BY(lock) KALT_THREAD_ANNOTATION(pt_guarded_by(lock))
-// A function that must be called with the lock held (exclusively / shared).
-#define KALT_REQUIRES(...) KALT_THREAD_ANNOTATION(requires_capability(__VA_ARGS__))
-#define KALT_REQUIRES_SHARED(...) KALT_THREAD_ANNOTATION(requires_shared_capability(__VA_ARGS__))
 // A function that takes the lock and returns holding it (exclusively / shared).
 #define KALT_ACQUIRE(...) KALT_THREAD_ANNOTATION(acquire_capability(__VA_ARGS__))
 #define KALT_ACQUIRE_SHARED(...) KALT_THREAD_ANNOTATION(acquire_shared_capability(__VA_ARGS__))
 // A function that takes the lock only when it returns the given value.
 #define KALT_TRY_ACQUIRE(...) KALT_THREAD_ANNOTATION(try_acquire_capability(__VA_ARGS__))
-// A function that gives the lock up (held exclusively / shared / either way).
+// A function that gives the lock up (held exclusively / either way).
 #define KALT_RELEASE(...) KALT_THREAD_ANNOTATION(release_capability(__VA_ARGS__))
-#define KALT_RELEASE_SHARED(...) KALT_THREAD_ANNOTATION(release_shared_capability(__VA_ARGS__))
 #define KALT_RELEASE_GENERIC(...) KALT_THREAD_ANNOTATION(release_generic_capability(__VA_ARGS__))
-// A function that must be called without the lock held.
-#define KALT_EXCLUDES(...) KALT_THREAD_ANNOTATION(locks_excluded(__VA_ARGS__))
 // The lock primitives themselves, whose bodies work below what the analysis can follow.
 #define KALT_NO_THREAD_SAFETY_ANALYSIS KALT_THREAD_ANNOTATION(no_thread_safety_analysis)

@@ -54,7 +54,4 @@ bool setEnv(const char* name, const char* value);
 // system has none.
 std::string systemErrorText(std::uint32_t code);
 
-// The system's last error code after a failed call (GetLastError, errno).
-std::uint32_t lastErrorCode();
-
 } // namespace kalt::os

@@ -1,7 +1,6 @@
 #if !defined(_WIN32)
 #include "platform/platform.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -107,8 +106,6 @@ std::string systemErrorText(std::uint32_t code) {
     const char* text = strerror_r(static_cast<int>(code), buffer, sizeof buffer);
     return text != nullptr ? text : "";
 }
-
-std::uint32_t lastErrorCode() { return static_cast<std::uint32_t>(errno); }
 
 } // namespace kalt::os
 #endif

@@ -77,7 +77,5 @@ std::string systemErrorText(std::uint32_t code) {
     return text;
 }
 
-std::uint32_t lastErrorCode() { return static_cast<std::uint32_t>(GetLastError()); }
-
 } // namespace kalt::os
 #endif

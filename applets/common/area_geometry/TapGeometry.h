@@ -294,32 +294,35 @@ public:
         a.setHx_Device1_Process0_Buffer_0_LineAddrGen_StartLine(&start, 0, kFieldAccess, true);
         FieldParameterAccess step{1, 0, 2, 0, s.stepLine.data()};
         a.setHx_Device1_Process0_Buffer_0_LineAddrGen_StepLine(&step, 0, kFieldAccess, true);
-#define KESTREL_SELECT_WRITE(K)                                                                              \
-    [](Applet& applet, const std::uint32_t* select) {                                                        \
-        applet.setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select##K##_Select_Value(    \
-            select, 0, 2, true);                                                                             \
-    }
-        using SelectWrite = void (*)(Applet&, const std::uint32_t*);
-        const SelectWrite selectWrites[] = {
-            KESTREL_SELECT_WRITE(0),  KESTREL_SELECT_WRITE(1),  KESTREL_SELECT_WRITE(2),
-            KESTREL_SELECT_WRITE(3),  KESTREL_SELECT_WRITE(4),  KESTREL_SELECT_WRITE(5),
-            KESTREL_SELECT_WRITE(6),  KESTREL_SELECT_WRITE(7),  KESTREL_SELECT_WRITE(8),
-            KESTREL_SELECT_WRITE(9),  KESTREL_SELECT_WRITE(10), KESTREL_SELECT_WRITE(11),
-            KESTREL_SELECT_WRITE(12), KESTREL_SELECT_WRITE(13), KESTREL_SELECT_WRITE(14),
-            KESTREL_SELECT_WRITE(15),
+        using SelectWrite = void (Applet::*)(const void*, std::uint32_t, std::int32_t, bool);
+        static constexpr SelectWrite selectWrites[] = {
+            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select0_Select_Value,
+            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select1_Select_Value,
+            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select2_Select_Value,
+            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select3_Select_Value,
+            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select4_Select_Value,
+            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select5_Select_Value,
+            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select6_Select_Value,
+            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select7_Select_Value,
+            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select8_Select_Value,
+            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select9_Select_Value,
+            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select10_Select_Value,
+            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select11_Select_Value,
+            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select12_Select_Value,
+            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select13_Select_Value,
+            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select14_Select_Value,
+            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select15_Select_Value,
         };
-#undef KESTREL_SELECT_WRITE
+        static_assert(std::size(selectWrites) == std::tuple_size_v<decltype(s.select)>);
         for (std::size_t k = 0; k < s.select.size(); ++k) {
-            selectWrites[k](a, &s.select[k]);
+            (a.*selectWrites[k])(&s.select[k], 0, 2, true);
         }
     }
 
 private:
     static constexpr std::int32_t kFieldAccess = 0x1000;
 
-    Applet& self() {
-        return static_cast<Applet&>(*this);
-    }
+    Applet& self() { return static_cast<Applet&>(*this); }
 };
 
 } // namespace kalt::applets

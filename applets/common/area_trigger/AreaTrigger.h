@@ -13,15 +13,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
-
-// Design accessors of the trigger module, named from below Device1_Process1_Trigger_.
-#define KESTREL_TRIGGER_WRITE(NAME) &Applet::setHx_Device1_Process1_Trigger_##NAME
-#define KESTREL_TRIGGER_READ(NAME) &Applet::getHx_Device1_Process1_Trigger_##NAME
-#define KESTREL_PULSE_FORM_WRITE(N, NAME)                                                                    \
-    &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator##N##_##NAME
-#define KESTREL_PULSE_FORM_READ(N, NAME)                                                                     \
-    &Applet::getHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator##N##_##NAME
+#include <type_traits>
 
 namespace kalt::applets {
 
@@ -110,7 +104,7 @@ public:
     // Holds the generator and its queue cleared; with run, restarts it free-running at the stored
     // frame rate. Start-up calls it with false.
     void enableTriggerGenerator(bool run) {
-        triggerWrite(KESTREL_TRIGGER_WRITE(TriggerCam0_Generators_ClearQueuePulse_Mode), 1);
+        triggerWrite(&Applet::setHx_Device1_Process1_Trigger_TriggerCam0_Generators_ClearQueuePulse_Mode, 1);
         if (run) {
             startGenerator(0);
         }
@@ -118,7 +112,7 @@ public:
 
     // Restarts the generator driven by queued triggers (external or software).
     void enableQueuedTriggerGenerator() {
-        triggerWrite(KESTREL_TRIGGER_WRITE(TriggerCam0_Generators_ClearQueuePulse_Mode), 1);
+        triggerWrite(&Applet::setHx_Device1_Process1_Trigger_TriggerCam0_Generators_ClearQueuePulse_Mode, 1);
         startGenerator(1);
     }
 
@@ -162,7 +156,9 @@ public:
                 // One pulse per write, a short busy wait apart.
                 const kalt::tools::SleepDuration pause{0, 80};
                 for (std::uint32_t i = 0; i < count; ++i) {
-                    triggerWrite(KESTREL_TRIGGER_WRITE(TriggerCam0_TriggerMode_SoftwareTrigger_Mode), 2);
+                    triggerWrite(
+                        &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_TriggerMode_SoftwareTrigger_Mode,
+                        2);
                     kalt::tools::preciseSleep(&pause);
                 }
             });
@@ -174,9 +170,10 @@ public:
             *out = 0;
             return;
         }
-        std::uint32_t maximumReached =
-            triggerRead(KESTREL_TRIGGER_READ(TriggerCam0_Generators_Generator_MaximumReached_Status));
-        std::uint32_t queued = triggerRead(KESTREL_TRIGGER_READ(TriggerCam0_Generators_QueueValue_Status));
+        std::uint32_t maximumReached = triggerRead(
+            &Applet::getHx_Device1_Process1_Trigger_TriggerCam0_Generators_Generator_MaximumReached_Status);
+        std::uint32_t queued =
+            triggerRead(&Applet::getHx_Device1_Process1_Trigger_TriggerCam0_Generators_QueueValue_Status);
         *out = maximumReached == 0 || queued != 0 ? 1 : 0;
     }
 
@@ -205,7 +202,7 @@ public:
     void set_FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR(std::int32_t value, bool throwOnError) {
         sendClearPulse(self().sdkShadow.FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR, value, throwOnError,
                        Applet::Allowed::FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR,
-                       KESTREL_TRIGGER_WRITE(Monitoring_ClearOverrideCam0_Mode));
+                       &Applet::setHx_Device1_Process1_Trigger_Monitoring_ClearOverrideCam0_Mode);
     }
     void get_FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR(std::int32_t* out) {
         *trigger::checkedOut(out) = self().sdkShadow.FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR;
@@ -223,7 +220,7 @@ public:
                 }
             },
             [&] {
-                triggerWrite(KESTREL_TRIGGER_WRITE(TriggerInput_Debounce8_Prescale_Period),
+                triggerWrite(&Applet::setHx_Device1_Process1_Trigger_TriggerInput_Debounce8_Prescale_Period,
                              trigger::debounceSteps(microseconds));
             });
     }
@@ -231,13 +228,13 @@ public:
     void get_FG_TRIGGERIN_DEBOUNCE(double* out) {
         trigger::checkedOut(out);
         *out = trigger::debounceMicroseconds(
-            triggerRead(KESTREL_TRIGGER_READ(TriggerInput_Debounce8_Prescale_Period)));
+            triggerRead(&Applet::getHx_Device1_Process1_Trigger_TriggerInput_Debounce8_Prescale_Period));
     }
 
     void set_FG_TRIGGERIN_SRC(std::int32_t value, bool throwOnError) {
         setInputSource(self().sdkShadow.FG_TRIGGERIN_SRC, value, throwOnError,
                        Applet::Allowed::FG_TRIGGERIN_SRC,
-                       KESTREL_TRIGGER_WRITE(TriggerCam0_InputSelect_Select_Value));
+                       &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_InputSelect_Select_Value);
     }
     void get_FG_TRIGGERIN_SRC(std::int32_t* out) {
         *trigger::checkedOut(out) = self().sdkShadow.FG_TRIGGERIN_SRC;
@@ -246,7 +243,7 @@ public:
     void set_FG_TRIGGERIN_POLARITY(std::int32_t value, bool throwOnError) {
         setPolarity(self().sdkShadow.FG_TRIGGERIN_POLARITY, value, throwOnError,
                     Applet::Allowed::FG_TRIGGERIN_POLARITY,
-                    KESTREL_TRIGGER_WRITE(TriggerCam0_InputSelect_Polarity_Invert));
+                    &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_InputSelect_Polarity_Invert);
     }
     void get_FG_TRIGGERIN_POLARITY(std::int32_t* out) {
         *trigger::checkedOut(out) = self().sdkShadow.FG_TRIGGERIN_POLARITY;
@@ -255,7 +252,7 @@ public:
     void set_FG_TRIGGERIN_STATS_SOURCE(std::int32_t value, bool throwOnError) {
         setInputSource(self().sdkShadow.FG_TRIGGERIN_STATS_SOURCE, value, throwOnError,
                        Applet::Allowed::FG_TRIGGERIN_STATS_SOURCE,
-                       KESTREL_TRIGGER_WRITE(TriggerCam0_StatisticsSelect_Select_Value));
+                       &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_StatisticsSelect_Select_Value);
     }
     void get_FG_TRIGGERIN_STATS_SOURCE(std::int32_t* out) {
         *trigger::checkedOut(out) = self().sdkShadow.FG_TRIGGERIN_STATS_SOURCE;
@@ -264,7 +261,7 @@ public:
     void set_FG_TRIGGERIN_STATS_POLARITY(std::int32_t value, bool throwOnError) {
         setPolarity(self().sdkShadow.FG_TRIGGERIN_STATS_POLARITY, value, throwOnError,
                     Applet::Allowed::FG_TRIGGERIN_STATS_POLARITY,
-                    KESTREL_TRIGGER_WRITE(TriggerCam0_StatisticsSelect_Polarity_Invert));
+                    &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_StatisticsSelect_Polarity_Invert);
     }
     void get_FG_TRIGGERIN_STATS_POLARITY(std::int32_t* out) {
         *trigger::checkedOut(out) = self().sdkShadow.FG_TRIGGERIN_STATS_POLARITY;
@@ -280,7 +277,9 @@ public:
                     }
                 },
                 [&] {
-                    triggerWrite(KESTREL_TRIGGER_WRITE(TriggerCam0_Downscale_Downscale_Downscale), downscale);
+                    triggerWrite(
+                        &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_Downscale_Downscale_Downscale,
+                        downscale);
                 })) {
             updateLimits_FG_TRIGGERIN_DOWNSCALE_PHASE();
         }
@@ -300,8 +299,9 @@ public:
                 },
                 // The design counts the selected pulse from 1.
                 [&] {
-                    triggerWrite(KESTREL_TRIGGER_WRITE(TriggerCam0_Downscale_Downscale_SelectedPulse),
-                                 phase + 1u);
+                    triggerWrite(
+                        &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_Downscale_Downscale_SelectedPulse,
+                        phase + 1u);
                 })) {
             updateLimits_FG_TRIGGERIN_DOWNSCALE();
         }
@@ -311,23 +311,24 @@ public:
     }
 
     void get_FG_GPI(std::uint32_t* out) {
-        triggerReadInto(KESTREL_TRIGGER_READ(TriggerInput_InputStatus_Status), trigger::checkedOut(out));
+        triggerReadInto(&Applet::getHx_Device1_Process1_Trigger_TriggerInput_InputStatus_Status,
+                        trigger::checkedOut(out));
     }
     void get_FG_FRONT_GPI(std::uint32_t* out) {
-        triggerReadInto(KESTREL_TRIGGER_READ(TriggerInput_InputStatusFrontGPI_Status),
+        triggerReadInto(&Applet::getHx_Device1_Process1_Trigger_TriggerInput_InputStatusFrontGPI_Status,
                         trigger::checkedOut(out));
     }
 
     // ---- input statistics ----
 
     void get_FG_TRIGGERIN_STATS_PULSECOUNT(std::uint32_t* out) {
-        triggerReadInto(KESTREL_TRIGGER_READ(TriggerCam0_InputStatistics_ReadPulses_Status),
+        triggerReadInto(&Applet::getHx_Device1_Process1_Trigger_TriggerCam0_InputStatistics_ReadPulses_Status,
                         trigger::checkedOut(out));
     }
     void set_FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR(std::int32_t value, bool throwOnError) {
         sendClearPulse(self().sdkShadow.FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR, value, throwOnError,
                        Applet::Allowed::FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR,
-                       KESTREL_TRIGGER_WRITE(TriggerCam0_InputStatistics_ClearPulses_Mode));
+                       &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_InputStatistics_ClearPulses_Mode);
     }
     void get_FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR(std::int32_t* out) {
         *trigger::checkedOut(out) = self().sdkShadow.FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR;
@@ -335,19 +336,19 @@ public:
 
     void get_FG_TRIGGERIN_STATS_FREQUENCY(double* out) {
         trigger::checkedOut(out);
-        *out = trigger::frequencyOfPeriod(
-            triggerRead(KESTREL_TRIGGER_READ(TriggerCam0_InputStatistics_ReadPeriod_Status)));
+        *out = trigger::frequencyOfPeriod(triggerRead(
+            &Applet::getHx_Device1_Process1_Trigger_TriggerCam0_InputStatistics_ReadPeriod_Status));
     }
     // The lowest frequency is that of the longest period, and the other way round.
     void get_FG_TRIGGERIN_STATS_MINFREQUENCY(double* out) {
         trigger::checkedOut(out);
         *out = trigger::frequencyOfPeriod(
-            triggerRead(KESTREL_TRIGGER_READ(TriggerCam0_InputStatistics_ReadMax_Status)));
+            triggerRead(&Applet::getHx_Device1_Process1_Trigger_TriggerCam0_InputStatistics_ReadMax_Status));
     }
     void get_FG_TRIGGERIN_STATS_MAXFREQUENCY(double* out) {
         trigger::checkedOut(out);
         *out = trigger::frequencyOfPeriod(
-            triggerRead(KESTREL_TRIGGER_READ(TriggerCam0_InputStatistics_ReadMin_Status)));
+            triggerRead(&Applet::getHx_Device1_Process1_Trigger_TriggerCam0_InputStatistics_ReadMin_Status));
     }
 
     // The design clears its minimum and maximum on every change of the register.
@@ -356,10 +357,11 @@ public:
             self().sdkShadow.FG_TRIGGERIN_STATS_MINMAXFREQUENCY_CLEAR, value, throwOnError,
             [&] { requireAllowed(Applet::Allowed::FG_TRIGGERIN_STATS_MINMAXFREQUENCY_CLEAR, value); },
             [&] {
-                std::uint32_t current =
-                    triggerRead(KESTREL_TRIGGER_READ(TriggerCam0_InputStatistics_ClearMinMax_Value));
-                triggerWrite(KESTREL_TRIGGER_WRITE(TriggerCam0_InputStatistics_ClearMinMax_Value),
-                             current == 0 ? 1u : 0u);
+                std::uint32_t current = triggerRead(
+                    &Applet::getHx_Device1_Process1_Trigger_TriggerCam0_InputStatistics_ClearMinMax_Value);
+                triggerWrite(
+                    &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_InputStatistics_ClearMinMax_Value,
+                    current == 0 ? 1u : 0u);
             });
     }
     void get_FG_TRIGGERIN_STATS_MINMAXFREQUENCY_CLEAR(std::int32_t* out) {
@@ -382,13 +384,19 @@ public:
             },
             [&] {
                 if (old < pulses) {
-                    triggerWrite(KESTREL_TRIGGER_WRITE(TriggerCam0_Generators_Sequence_Downscale), pulses);
-                    triggerWrite(KESTREL_TRIGGER_WRITE(TriggerCam0_Generators_Sequence_SelectedPulse),
-                                 pulses);
+                    triggerWrite(
+                        &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_Generators_Sequence_Downscale,
+                        pulses);
+                    triggerWrite(
+                        &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_Generators_Sequence_SelectedPulse,
+                        pulses);
                 } else {
-                    triggerWrite(KESTREL_TRIGGER_WRITE(TriggerCam0_Generators_Sequence_SelectedPulse),
-                                 pulses);
-                    triggerWrite(KESTREL_TRIGGER_WRITE(TriggerCam0_Generators_Sequence_Downscale), pulses);
+                    triggerWrite(
+                        &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_Generators_Sequence_SelectedPulse,
+                        pulses);
+                    triggerWrite(
+                        &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_Generators_Sequence_Downscale,
+                        pulses);
                 }
                 clearSequenceDownscale();
             });
@@ -412,16 +420,22 @@ public:
                     std::uint32_t enable = 0;
                     if (mode == 0) {
                         triggerWrite(
-                            KESTREL_TRIGGER_WRITE(TriggerCam0_Generators_Generator_MinimumPeriod_Number), 10);
+                            &Applet::
+                                setHx_Device1_Process1_Trigger_TriggerCam0_Generators_Generator_MinimumPeriod_Number,
+                            10);
                     } else {
                         reapplyFrameRate();
                         fullValue = trigger::kQueueCapacity;
                         enable = 1;
                     }
-                    triggerWrite(KESTREL_TRIGGER_WRITE(TriggerCam0_Generators_Queue_QueueFullValue_Number),
-                                 fullValue);
-                    triggerWrite(KESTREL_TRIGGER_WRITE(TriggerCam0_Generators_Queue_QueueEnabled_Select),
-                                 enable);
+                    triggerWrite(
+                        &Applet::
+                            setHx_Device1_Process1_Trigger_TriggerCam0_Generators_Queue_QueueFullValue_Number,
+                        fullValue);
+                    triggerWrite(
+                        &Applet::
+                            setHx_Device1_Process1_Trigger_TriggerCam0_Generators_Queue_QueueEnabled_Select,
+                        enable);
                 })) {
             updateLimits_FG_SENDSOFTWARETRIGGER();
         }
@@ -442,27 +456,33 @@ public:
             *out = trigger::kQueueCapacity;
             return;
         }
-        std::uint32_t queued = triggerRead(KESTREL_TRIGGER_READ(TriggerCam0_Generators_QueueValue_Status));
+        std::uint32_t queued =
+            triggerRead(&Applet::getHx_Device1_Process1_Trigger_TriggerCam0_Generators_QueueValue_Status);
         if (queued != 0) {
             *out = queued;
             return;
         }
         // An empty queue while the generator still works on a trigger counts that trigger.
-        *out = triggerRead(KESTREL_TRIGGER_READ(TriggerCam0_Generators_Generator_MaximumReached_Status)) == 0
-                   ? 1
-                   : 0;
+        *out =
+            triggerRead(
+                &Applet::
+                    getHx_Device1_Process1_Trigger_TriggerCam0_Generators_Generator_MaximumReached_Status) ==
+                    0
+                ? 1
+                : 0;
     }
 
     void set_FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD(std::uint32_t level, bool throwOnError) {
         setQueueThreshold(self().sdkShadow.FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD, level, throwOnError,
-                          KESTREL_TRIGGER_WRITE(TriggerCam0_Hysteresis_OnLevel_Number));
+                          &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_Hysteresis_OnLevel_Number);
     }
     void get_FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD(std::uint32_t* out) {
         *trigger::checkedOut(out) = self().sdkShadow.FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD;
     }
     void set_FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD(std::uint32_t level, bool throwOnError) {
         setQueueThreshold(self().sdkShadow.FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD, level,
-                          throwOnError, KESTREL_TRIGGER_WRITE(TriggerCam0_Hysteresis_OffLevel_Number));
+                          throwOnError,
+                          &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_Hysteresis_OffLevel_Number);
     }
     void get_FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD(std::uint32_t* out) {
         *trigger::checkedOut(out) = self().sdkShadow.FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD;
@@ -482,8 +502,10 @@ public:
                 if (!checkFrameRateTiming(framesPerSecond)) {
                     throw trigger::kTimingNotAchievable;
                 }
-                triggerWrite(KESTREL_TRIGGER_WRITE(TriggerCam0_Generators_Generator_MinimumPeriod_Number),
-                             trigger::generatorPeriodValue(framesPerSecond));
+                triggerWrite(
+                    &Applet::
+                        setHx_Device1_Process1_Trigger_TriggerCam0_Generators_Generator_MinimumPeriod_Number,
+                    trigger::generatorPeriodValue(framesPerSecond));
             });
     }
     // The rate the generator runs at: the stored one after the round trip through whole ticks.
@@ -507,129 +529,178 @@ public:
 
     // ---- pulse-form generators ----
 
-#define KESTREL_PULSE_FORM_HANDLERS(N)                                                                       \
+// The handlers of generator N, set_/get_FG_TRIGGER_PULSEFORMGEN<N>_{DOWNSCALE, DOWNSCALE_PHASE,
+// DELAY, WIDTH} and the two limit updaters, named as the dispatch table expects them. Which stored
+// values and design parameters they reach is the table in pulseForm().
+#define KALT_PULSE_FORM_HANDLERS(N)                                                                          \
     void set_FG_TRIGGER_PULSEFORMGEN##N##_DOWNSCALE(std::uint32_t value, bool throwOnError) {                \
-        setPulseFormDownscale(pulseForm<N>(), value, throwOnError);                                          \
+        setPulseFormDownscale(pulseForm(N), value, throwOnError);                                            \
     }                                                                                                        \
     void get_FG_TRIGGER_PULSEFORMGEN##N##_DOWNSCALE(std::uint32_t* out) {                                    \
-        *trigger::checkedOut(out) = self().sdkShadow.FG_TRIGGER_PULSEFORMGEN##N##_DOWNSCALE;                 \
+        *trigger::checkedOut(out) = pulseForm(N).downscale;                                                  \
     }                                                                                                        \
     void set_FG_TRIGGER_PULSEFORMGEN##N##_DOWNSCALE_PHASE(std::uint32_t value, bool throwOnError) {          \
-        setPulseFormPhase(pulseForm<N>(), value, throwOnError);                                              \
+        setPulseFormPhase(pulseForm(N), value, throwOnError);                                                \
     }                                                                                                        \
     void get_FG_TRIGGER_PULSEFORMGEN##N##_DOWNSCALE_PHASE(std::uint32_t* out) {                              \
-        *trigger::checkedOut(out) = self().sdkShadow.FG_TRIGGER_PULSEFORMGEN##N##_DOWNSCALE_PHASE;           \
+        *trigger::checkedOut(out) = pulseForm(N).phase;                                                      \
     }                                                                                                        \
     void set_FG_TRIGGER_PULSEFORMGEN##N##_DELAY(double value, bool throwOnError) {                           \
-        setPulseFormDelay(pulseForm<N>(), value, throwOnError);                                              \
+        setPulseFormDelay(pulseForm(N), value, throwOnError);                                                \
     }                                                                                                        \
     void get_FG_TRIGGER_PULSEFORMGEN##N##_DELAY(double* out) {                                               \
         trigger::checkedOut(out);                                                                            \
-        *out = designMicroseconds(pulseForm<N>().readDelay);                                                 \
+        *out = designMicroseconds(pulseForm(N).readDelay);                                                   \
     }                                                                                                        \
     void set_FG_TRIGGER_PULSEFORMGEN##N##_WIDTH(double value, bool throwOnError) {                           \
-        setPulseFormWidth(pulseForm<N>(), value, throwOnError);                                              \
+        setPulseFormWidth(pulseForm(N), value, throwOnError);                                                \
     }                                                                                                        \
     void get_FG_TRIGGER_PULSEFORMGEN##N##_WIDTH(double* out) {                                               \
         trigger::checkedOut(out);                                                                            \
-        *out = designMicroseconds(pulseForm<N>().readWidth);                                                 \
+        *out = designMicroseconds(pulseForm(N).readWidth);                                                   \
     }                                                                                                        \
     void updateLimits_FG_TRIGGER_PULSEFORMGEN##N##_DOWNSCALE() {                                             \
-        updateDownscaleMinimum(pulseForm<N>());                                                              \
+        updateDownscaleMinimum(pulseForm(N));                                                                \
     }                                                                                                        \
     void updateLimits_FG_TRIGGER_PULSEFORMGEN##N##_DOWNSCALE_PHASE() {                                       \
-        updatePhaseMaximum(pulseForm<N>());                                                                  \
+        updatePhaseMaximum(pulseForm(N));                                                                    \
     }
 
-    KESTREL_PULSE_FORM_HANDLERS(0)
-    KESTREL_PULSE_FORM_HANDLERS(1)
-    KESTREL_PULSE_FORM_HANDLERS(2)
-    KESTREL_PULSE_FORM_HANDLERS(3)
-#undef KESTREL_PULSE_FORM_HANDLERS
+    KALT_PULSE_FORM_HANDLERS(0)
+    KALT_PULSE_FORM_HANDLERS(1)
+    KALT_PULSE_FORM_HANDLERS(2)
+    KALT_PULSE_FORM_HANDLERS(3)
+#undef KALT_PULSE_FORM_HANDLERS
 
     // One-shot pulses used when the trigger chain starts.
     void resetPulseFormGenerators() {
-        triggerWrite(KESTREL_TRIGGER_WRITE(Monitoring_CheckForMissingFrame_Cam0_ResetMissing_Mode), 2);
-        triggerWrite(KESTREL_TRIGGER_WRITE(TriggerCam0_PulseFormGenerators_Clear_Mode), 2);
+        triggerWrite(
+            &Applet::setHx_Device1_Process1_Trigger_Monitoring_CheckForMissingFrame_Cam0_ResetMissing_Mode,
+            2);
+        triggerWrite(&Applet::setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_Clear_Mode, 2);
     }
     void clearTriggerInputDownscale() {
-        triggerWrite(KESTREL_TRIGGER_WRITE(TriggerCam0_Downscale_Clear_Mode), 2);
+        triggerWrite(&Applet::setHx_Device1_Process1_Trigger_TriggerCam0_Downscale_Clear_Mode, 2);
     }
     void clearSequenceDownscale() {
-        triggerWrite(KESTREL_TRIGGER_WRITE(TriggerCam0_Generators_ClearDownscale_Mode), 2);
+        triggerWrite(&Applet::setHx_Device1_Process1_Trigger_TriggerCam0_Generators_ClearDownscale_Mode, 2);
     }
 
     // ---- outputs ----
 
-#define KESTREL_CAMERA_CONTROL_HANDLERS(K)                                                                   \
-    void set_FG_TRIGGERCC_SELECT##K(std::int32_t value, bool throwOnError) {                                 \
-        setOutputSelect(                                                                                     \
-            OutputSelector{                                                                                  \
-                self().sdkShadow.FG_TRIGGERCC_SELECT##K,                                                     \
-                KESTREL_TRIGGER_WRITE(TriggerOutput_CameraControl0_Select##K##_Select_Select_Value),         \
-                KESTREL_TRIGGER_WRITE(TriggerOutput_CameraControl0_Select##K##_Polarity_Invert),             \
-                kNotReported, Applet::Allowed::FG_TRIGGERCC_SELECT##K},                                      \
-            value, throwOnError);                                                                            \
-    }                                                                                                        \
-    void get_FG_TRIGGERCC_SELECT##K(std::int32_t* out) {                                                     \
-        *trigger::checkedOut(out) = self().sdkShadow.FG_TRIGGERCC_SELECT##K;                                 \
+    void set_FG_TRIGGERCC_SELECT0(std::int32_t value, bool throwOnError) {
+        setOutputSelect(outputSelector(0), value, throwOnError);
     }
-
-#define KESTREL_OUTPUT_HANDLERS(SDK, DESIGN, K, REPORTED)                                                    \
-    void set_FG_TRIGGEROUT_SELECT_##SDK##K(std::int32_t value, bool throwOnError) {                          \
-        setOutputSelect(                                                                                     \
-            OutputSelector{self().sdkShadow.FG_TRIGGEROUT_SELECT_##SDK##K,                                   \
-                           KESTREL_TRIGGER_WRITE(TriggerOutput_##DESIGN##K##_Select_Select_Value),           \
-                           KESTREL_TRIGGER_WRITE(TriggerOutput_##DESIGN##K##_Polarity_Invert), REPORTED,     \
-                           Applet::Allowed::FG_TRIGGEROUT_SELECT_##SDK##K},                                  \
-            value, throwOnError);                                                                            \
-    }                                                                                                        \
-    void get_FG_TRIGGEROUT_SELECT_##SDK##K(std::int32_t* out) {                                              \
-        *trigger::checkedOut(out) = reportedTriggerOutSelect[REPORTED];                                      \
+    void get_FG_TRIGGERCC_SELECT0(std::int32_t* out) {
+        getOutputSelect(outputSelector(0), out);
     }
-
-    KESTREL_CAMERA_CONTROL_HANDLERS(0)
-    KESTREL_CAMERA_CONTROL_HANDLERS(1)
-    KESTREL_CAMERA_CONTROL_HANDLERS(2)
-    KESTREL_CAMERA_CONTROL_HANDLERS(3)
-    KESTREL_OUTPUT_HANDLERS(GPO_, SelectOutput_Select, 0, 0)
-    KESTREL_OUTPUT_HANDLERS(GPO_, SelectOutput_Select, 1, 1)
-    KESTREL_OUTPUT_HANDLERS(GPO_, SelectOutput_Select, 2, 2)
-    KESTREL_OUTPUT_HANDLERS(GPO_, SelectOutput_Select, 3, 3)
-    KESTREL_OUTPUT_HANDLERS(GPO_, SelectOutput_Select, 4, 4)
-    KESTREL_OUTPUT_HANDLERS(GPO_, SelectOutput_Select, 5, 5)
-    KESTREL_OUTPUT_HANDLERS(GPO_, SelectOutput_Select, 6, 6)
-    KESTREL_OUTPUT_HANDLERS(GPO_, SelectOutput_Select, 7, 7)
-    KESTREL_OUTPUT_HANDLERS(FRONT_GPO_, SelectFrontOutput_Select, 0, 8)
-    KESTREL_OUTPUT_HANDLERS(FRONT_GPO_, SelectFrontOutput_Select, 1, 9)
-#undef KESTREL_CAMERA_CONTROL_HANDLERS
-#undef KESTREL_OUTPUT_HANDLERS
+    void set_FG_TRIGGERCC_SELECT1(std::int32_t value, bool throwOnError) {
+        setOutputSelect(outputSelector(1), value, throwOnError);
+    }
+    void get_FG_TRIGGERCC_SELECT1(std::int32_t* out) {
+        getOutputSelect(outputSelector(1), out);
+    }
+    void set_FG_TRIGGERCC_SELECT2(std::int32_t value, bool throwOnError) {
+        setOutputSelect(outputSelector(2), value, throwOnError);
+    }
+    void get_FG_TRIGGERCC_SELECT2(std::int32_t* out) {
+        getOutputSelect(outputSelector(2), out);
+    }
+    void set_FG_TRIGGERCC_SELECT3(std::int32_t value, bool throwOnError) {
+        setOutputSelect(outputSelector(3), value, throwOnError);
+    }
+    void get_FG_TRIGGERCC_SELECT3(std::int32_t* out) {
+        getOutputSelect(outputSelector(3), out);
+    }
+    void set_FG_TRIGGEROUT_SELECT_GPO_0(std::int32_t value, bool throwOnError) {
+        setOutputSelect(outputSelector(4), value, throwOnError);
+    }
+    void get_FG_TRIGGEROUT_SELECT_GPO_0(std::int32_t* out) {
+        getOutputSelect(outputSelector(4), out);
+    }
+    void set_FG_TRIGGEROUT_SELECT_GPO_1(std::int32_t value, bool throwOnError) {
+        setOutputSelect(outputSelector(5), value, throwOnError);
+    }
+    void get_FG_TRIGGEROUT_SELECT_GPO_1(std::int32_t* out) {
+        getOutputSelect(outputSelector(5), out);
+    }
+    void set_FG_TRIGGEROUT_SELECT_GPO_2(std::int32_t value, bool throwOnError) {
+        setOutputSelect(outputSelector(6), value, throwOnError);
+    }
+    void get_FG_TRIGGEROUT_SELECT_GPO_2(std::int32_t* out) {
+        getOutputSelect(outputSelector(6), out);
+    }
+    void set_FG_TRIGGEROUT_SELECT_GPO_3(std::int32_t value, bool throwOnError) {
+        setOutputSelect(outputSelector(7), value, throwOnError);
+    }
+    void get_FG_TRIGGEROUT_SELECT_GPO_3(std::int32_t* out) {
+        getOutputSelect(outputSelector(7), out);
+    }
+    void set_FG_TRIGGEROUT_SELECT_GPO_4(std::int32_t value, bool throwOnError) {
+        setOutputSelect(outputSelector(8), value, throwOnError);
+    }
+    void get_FG_TRIGGEROUT_SELECT_GPO_4(std::int32_t* out) {
+        getOutputSelect(outputSelector(8), out);
+    }
+    void set_FG_TRIGGEROUT_SELECT_GPO_5(std::int32_t value, bool throwOnError) {
+        setOutputSelect(outputSelector(9), value, throwOnError);
+    }
+    void get_FG_TRIGGEROUT_SELECT_GPO_5(std::int32_t* out) {
+        getOutputSelect(outputSelector(9), out);
+    }
+    void set_FG_TRIGGEROUT_SELECT_GPO_6(std::int32_t value, bool throwOnError) {
+        setOutputSelect(outputSelector(10), value, throwOnError);
+    }
+    void get_FG_TRIGGEROUT_SELECT_GPO_6(std::int32_t* out) {
+        getOutputSelect(outputSelector(10), out);
+    }
+    void set_FG_TRIGGEROUT_SELECT_GPO_7(std::int32_t value, bool throwOnError) {
+        setOutputSelect(outputSelector(11), value, throwOnError);
+    }
+    void get_FG_TRIGGEROUT_SELECT_GPO_7(std::int32_t* out) {
+        getOutputSelect(outputSelector(11), out);
+    }
+    void set_FG_TRIGGEROUT_SELECT_FRONT_GPO_0(std::int32_t value, bool throwOnError) {
+        setOutputSelect(outputSelector(12), value, throwOnError);
+    }
+    void get_FG_TRIGGEROUT_SELECT_FRONT_GPO_0(std::int32_t* out) {
+        getOutputSelect(outputSelector(12), out);
+    }
+    void set_FG_TRIGGEROUT_SELECT_FRONT_GPO_1(std::int32_t value, bool throwOnError) {
+        setOutputSelect(outputSelector(13), value, throwOnError);
+    }
+    void get_FG_TRIGGEROUT_SELECT_FRONT_GPO_1(std::int32_t* out) {
+        getOutputSelect(outputSelector(13), out);
+    }
 
     void set_FG_TRIGGEROUT_STATS_SOURCE(std::int32_t value, bool throwOnError) {
-        setPulseGeneratorChoice(self().sdkShadow.FG_TRIGGEROUT_STATS_SOURCE, value, throwOnError,
-                                Applet::Allowed::FG_TRIGGEROUT_STATS_SOURCE,
-                                KESTREL_TRIGGER_WRITE(TriggerCam0_OutputStatistics_Select_Select));
+        setPulseGeneratorChoice(
+            self().sdkShadow.FG_TRIGGEROUT_STATS_SOURCE, value, throwOnError,
+            Applet::Allowed::FG_TRIGGEROUT_STATS_SOURCE,
+            &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_OutputStatistics_Select_Select);
     }
     void get_FG_TRIGGEROUT_STATS_SOURCE(std::int32_t* out) {
         *trigger::checkedOut(out) = self().sdkShadow.FG_TRIGGEROUT_STATS_SOURCE;
     }
     void get_FG_TRIGGEROUT_STATS_PULSECOUNT(std::uint32_t* out) {
-        triggerReadInto(KESTREL_TRIGGER_READ(TriggerCam0_OutputStatistics_ReadPulses_Status),
-                        trigger::checkedOut(out));
+        triggerReadInto(
+            &Applet::getHx_Device1_Process1_Trigger_TriggerCam0_OutputStatistics_ReadPulses_Status,
+            trigger::checkedOut(out));
     }
     void set_FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR(std::int32_t value, bool throwOnError) {
         sendClearPulse(self().sdkShadow.FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR, value, throwOnError,
                        Applet::Allowed::FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR,
-                       KESTREL_TRIGGER_WRITE(TriggerCam0_OutputStatistics_ClearPulses_Mode));
+                       &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_OutputStatistics_ClearPulses_Mode);
     }
     void get_FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR(std::int32_t* out) {
         *trigger::checkedOut(out) = self().sdkShadow.FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR;
     }
 
     void set_FG_TRIGGER_OUTPUT_EVENT_SELECT(std::int32_t value, bool throwOnError) {
-        setPulseGeneratorChoice(self().sdkShadow.FG_TRIGGER_OUTPUT_EVENT_SELECT, value, throwOnError,
-                                Applet::Allowed::FG_TRIGGER_OUTPUT_EVENT_SELECT,
-                                KESTREL_TRIGGER_WRITE(TriggerCam0_OutputEvent_Select_Select));
+        setPulseGeneratorChoice(
+            self().sdkShadow.FG_TRIGGER_OUTPUT_EVENT_SELECT, value, throwOnError,
+            Applet::Allowed::FG_TRIGGER_OUTPUT_EVENT_SELECT,
+            &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_OutputEvent_Select_Select);
     }
     void get_FG_TRIGGER_OUTPUT_EVENT_SELECT(std::int32_t* out) {
         *trigger::checkedOut(out) = self().sdkShadow.FG_TRIGGER_OUTPUT_EVENT_SELECT;
@@ -643,7 +714,7 @@ public:
     void set_FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR(std::int32_t value, bool throwOnError) {
         sendClearPulse(self().sdkShadow.FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR, value, throwOnError,
                        Applet::Allowed::FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR,
-                       KESTREL_TRIGGER_WRITE(Monitoring_ClearMissingFrame_Cam0_Mode));
+                       &Applet::setHx_Device1_Process1_Trigger_Monitoring_ClearMissingFrame_Cam0_Mode);
     }
     void get_FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR(std::int32_t* out) {
         *trigger::checkedOut(out) = self().sdkShadow.FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR;
@@ -682,7 +753,7 @@ private:
         (self().*read)(out, 0, 2, true);
     }
     std::uint32_t queueStatus() {
-        return triggerRead(KESTREL_TRIGGER_READ(Monitoring_ReadQueueStatus_Status));
+        return triggerRead(&Applet::getHx_Device1_Process1_Trigger_Monitoring_ReadQueueStatus_Status);
     }
 
     // A delay or width as the design holds it, in microseconds. The design transfers 32 bits into
@@ -703,16 +774,20 @@ private:
         using enum trigger::Step;
         switch (step) {
         case Hold:
-            triggerWrite(KESTREL_TRIGGER_WRITE(TriggerCam0_PulseFormGenerators_Clear_Mode), 1);
+            triggerWrite(&Applet::setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_Clear_Mode,
+                         1);
             return;
         case Release:
-            triggerWrite(KESTREL_TRIGGER_WRITE(TriggerCam0_PulseFormGenerators_Clear_Mode), 0);
+            triggerWrite(&Applet::setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_Clear_Mode,
+                         0);
             return;
         case ExtOn:
-            triggerWrite(KESTREL_TRIGGER_WRITE(TriggerCam0_TriggerMode_SelectExternal_Select), 1);
+            triggerWrite(
+                &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_TriggerMode_SelectExternal_Select, 1);
             return;
         case ExtOff:
-            triggerWrite(KESTREL_TRIGGER_WRITE(TriggerCam0_TriggerMode_SelectExternal_Select), 0);
+            triggerWrite(
+                &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_TriggerMode_SelectExternal_Select, 0);
             return;
         case Reset:
             resetPulseFormGenerators();
@@ -734,10 +809,12 @@ private:
 
     // The generator is held cleared here; it starts on its release.
     void startGenerator(std::uint32_t queued) {
-        triggerWrite(KESTREL_TRIGGER_WRITE(TriggerCam0_Generators_EnableQueue_Select), queued);
+        triggerWrite(&Applet::setHx_Device1_Process1_Trigger_TriggerCam0_Generators_EnableQueue_Select,
+                     queued);
         reapplyFrameRate();
-        triggerWrite(KESTREL_TRIGGER_WRITE(TriggerCam0_PulseFormGenerators_Enable_Select), 1);
-        triggerWrite(KESTREL_TRIGGER_WRITE(TriggerCam0_Generators_ClearQueuePulse_Mode), 0);
+        triggerWrite(&Applet::setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_Enable_Select,
+                     1);
+        triggerWrite(&Applet::setHx_Device1_Process1_Trigger_TriggerCam0_Generators_ClearQueuePulse_Mode, 0);
     }
 
     // Writes the generator period again, from the rate the generator really runs at.
@@ -788,6 +865,13 @@ private:
             [&] { triggerWrite(write, static_cast<std::uint32_t>(value)); });
     }
 
+    // A camera-control line answers its stored value, a general-purpose output the source last
+    // written to it.
+    void getOutputSelect(const OutputSelector& output, std::int32_t* out) {
+        *trigger::checkedOut(out) =
+            output.reported == kNotReported ? output.stored : reportedTriggerOutSelect[output.reported];
+    }
+
     // The reported source of a general-purpose output changes only with both design writes done;
     // when the second write fails, the first is taken back, so that getter and design agree.
     void setOutputSelect(const OutputSelector& output, std::int32_t value, bool throwOnError) {
@@ -818,36 +902,136 @@ private:
             });
     }
 
-    template <int N> PulseFormGenerator pulseForm() {
-        static_assert(N >= 0 && N <= 3);
-        auto& s = self().sdkShadow;
-#define KESTREL_PULSE_FORM_GENERATOR(K)                                                                      \
-    PulseFormGenerator {                                                                                     \
-        s.FG_TRIGGER_PULSEFORMGEN##K##_DOWNSCALE, s.FG_TRIGGER_PULSEFORMGEN##K##_DOWNSCALE_PHASE,            \
-            s.FG_TRIGGER_PULSEFORMGEN##K##_DELAY, s.FG_TRIGGER_PULSEFORMGEN##K##_WIDTH,                      \
-            KESTREL_PULSE_FORM_WRITE(K, Downscale_Downscale),                                                \
-            KESTREL_PULSE_FORM_WRITE(K, Downscale_SelectedPulse),                                            \
-            KESTREL_PULSE_FORM_WRITE(K, Delay_Delay_Width), KESTREL_PULSE_FORM_WRITE(K, Width_Width),        \
-            KESTREL_PULSE_FORM_READ(K, Delay_Delay_Width), KESTREL_PULSE_FORM_READ(K, Width_Width),          \
-            sdk::FG_TRIGGER_PULSEFORMGEN##K##_DOWNSCALE, sdk::FG_TRIGGER_PULSEFORMGEN##K##_DOWNSCALE_PHASE   \
+    // The four pulse-form generators, by number.
+    PulseFormGenerator pulseForm(std::size_t number) {
+        auto& stored = self().sdkShadow;
+        using Shadow = std::remove_reference_t<decltype(stored)>;
+        struct Row {
+            std::uint32_t Shadow::*downscale;
+            std::uint32_t Shadow::*phase;
+            double Shadow::*delay;
+            double Shadow::*width;
+            DesignWrite writeDownscale;
+            DesignWrite writeSelectedPulse;
+            DesignWrite writeDelay;
+            DesignWrite writeWidth;
+            DesignRead readDelay;
+            DesignRead readWidth;
+            std::int32_t downscaleId;
+            std::int32_t phaseId;
+        };
+        // clang-format off
+        static constexpr Row rows[] = {
+            {&Shadow::FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE, &Shadow::FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE_PHASE,
+             &Shadow::FG_TRIGGER_PULSEFORMGEN0_DELAY, &Shadow::FG_TRIGGER_PULSEFORMGEN0_WIDTH,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator0_Downscale_Downscale,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator0_Downscale_SelectedPulse,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator0_Delay_Delay_Width,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator0_Width_Width,
+             &Applet::getHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator0_Delay_Delay_Width,
+             &Applet::getHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator0_Width_Width,
+             sdk::FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE, sdk::FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE_PHASE},
+            {&Shadow::FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE, &Shadow::FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE_PHASE,
+             &Shadow::FG_TRIGGER_PULSEFORMGEN1_DELAY, &Shadow::FG_TRIGGER_PULSEFORMGEN1_WIDTH,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator1_Downscale_Downscale,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator1_Downscale_SelectedPulse,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator1_Delay_Delay_Width,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator1_Width_Width,
+             &Applet::getHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator1_Delay_Delay_Width,
+             &Applet::getHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator1_Width_Width,
+             sdk::FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE, sdk::FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE_PHASE},
+            {&Shadow::FG_TRIGGER_PULSEFORMGEN2_DOWNSCALE, &Shadow::FG_TRIGGER_PULSEFORMGEN2_DOWNSCALE_PHASE,
+             &Shadow::FG_TRIGGER_PULSEFORMGEN2_DELAY, &Shadow::FG_TRIGGER_PULSEFORMGEN2_WIDTH,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator2_Downscale_Downscale,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator2_Downscale_SelectedPulse,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator2_Delay_Delay_Width,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator2_Width_Width,
+             &Applet::getHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator2_Delay_Delay_Width,
+             &Applet::getHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator2_Width_Width,
+             sdk::FG_TRIGGER_PULSEFORMGEN2_DOWNSCALE, sdk::FG_TRIGGER_PULSEFORMGEN2_DOWNSCALE_PHASE},
+            {&Shadow::FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE, &Shadow::FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE_PHASE,
+             &Shadow::FG_TRIGGER_PULSEFORMGEN3_DELAY, &Shadow::FG_TRIGGER_PULSEFORMGEN3_WIDTH,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator3_Downscale_Downscale,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator3_Downscale_SelectedPulse,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator3_Delay_Delay_Width,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator3_Width_Width,
+             &Applet::getHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator3_Delay_Delay_Width,
+             &Applet::getHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator3_Width_Width,
+             sdk::FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE, sdk::FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE_PHASE},
+        };
+        // clang-format on
+        const Row& row = rows[number];
+        return {stored.*row.downscale, stored.*row.phase,      stored.*row.delay, stored.*row.width,
+                row.writeDownscale,    row.writeSelectedPulse, row.writeDelay,    row.writeWidth,
+                row.readDelay,         row.readWidth,          row.downscaleId,   row.phaseId};
     }
-        if constexpr (N == 0) {
-            return KESTREL_PULSE_FORM_GENERATOR(0);
-        } else if constexpr (N == 1) {
-            return KESTREL_PULSE_FORM_GENERATOR(1);
-        } else if constexpr (N == 2) {
-            return KESTREL_PULSE_FORM_GENERATOR(2);
-        } else {
-            return KESTREL_PULSE_FORM_GENERATOR(3);
-        }
-#undef KESTREL_PULSE_FORM_GENERATOR
+
+    // The output multiplexers in handler order: camera-control lines 0 to 3, general-purpose
+    // outputs 0 to 7, front outputs 0 and 1.
+    OutputSelector outputSelector(std::size_t index) {
+        auto& stored = self().sdkShadow;
+        using Shadow = std::remove_reference_t<decltype(stored)>;
+        struct Row {
+            std::int32_t Shadow::*value;
+            std::int32_t reported;
+            kalt::framework::EnumValueTable table;
+            DesignWrite writeSelect;
+            DesignWrite writeInvert;
+        };
+        // clang-format off
+        static constexpr Row rows[] = {
+            {&Shadow::FG_TRIGGERCC_SELECT0, kNotReported, Applet::Allowed::FG_TRIGGERCC_SELECT0,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_CameraControl0_Select0_Select_Select_Value,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_CameraControl0_Select0_Polarity_Invert},
+            {&Shadow::FG_TRIGGERCC_SELECT1, kNotReported, Applet::Allowed::FG_TRIGGERCC_SELECT1,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_CameraControl0_Select1_Select_Select_Value,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_CameraControl0_Select1_Polarity_Invert},
+            {&Shadow::FG_TRIGGERCC_SELECT2, kNotReported, Applet::Allowed::FG_TRIGGERCC_SELECT2,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_CameraControl0_Select2_Select_Select_Value,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_CameraControl0_Select2_Polarity_Invert},
+            {&Shadow::FG_TRIGGERCC_SELECT3, kNotReported, Applet::Allowed::FG_TRIGGERCC_SELECT3,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_CameraControl0_Select3_Select_Select_Value,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_CameraControl0_Select3_Polarity_Invert},
+            {&Shadow::FG_TRIGGEROUT_SELECT_GPO_0, 0, Applet::Allowed::FG_TRIGGEROUT_SELECT_GPO_0,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select0_Select_Select_Value,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select0_Polarity_Invert},
+            {&Shadow::FG_TRIGGEROUT_SELECT_GPO_1, 1, Applet::Allowed::FG_TRIGGEROUT_SELECT_GPO_1,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select1_Select_Select_Value,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select1_Polarity_Invert},
+            {&Shadow::FG_TRIGGEROUT_SELECT_GPO_2, 2, Applet::Allowed::FG_TRIGGEROUT_SELECT_GPO_2,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select2_Select_Select_Value,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select2_Polarity_Invert},
+            {&Shadow::FG_TRIGGEROUT_SELECT_GPO_3, 3, Applet::Allowed::FG_TRIGGEROUT_SELECT_GPO_3,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select3_Select_Select_Value,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select3_Polarity_Invert},
+            {&Shadow::FG_TRIGGEROUT_SELECT_GPO_4, 4, Applet::Allowed::FG_TRIGGEROUT_SELECT_GPO_4,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select4_Select_Select_Value,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select4_Polarity_Invert},
+            {&Shadow::FG_TRIGGEROUT_SELECT_GPO_5, 5, Applet::Allowed::FG_TRIGGEROUT_SELECT_GPO_5,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select5_Select_Select_Value,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select5_Polarity_Invert},
+            {&Shadow::FG_TRIGGEROUT_SELECT_GPO_6, 6, Applet::Allowed::FG_TRIGGEROUT_SELECT_GPO_6,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select6_Select_Select_Value,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select6_Polarity_Invert},
+            {&Shadow::FG_TRIGGEROUT_SELECT_GPO_7, 7, Applet::Allowed::FG_TRIGGEROUT_SELECT_GPO_7,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select7_Select_Select_Value,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select7_Polarity_Invert},
+            {&Shadow::FG_TRIGGEROUT_SELECT_FRONT_GPO_0, 8, Applet::Allowed::FG_TRIGGEROUT_SELECT_FRONT_GPO_0,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_SelectFrontOutput_Select0_Select_Select_Value,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_SelectFrontOutput_Select0_Polarity_Invert},
+            {&Shadow::FG_TRIGGEROUT_SELECT_FRONT_GPO_1, 9, Applet::Allowed::FG_TRIGGEROUT_SELECT_FRONT_GPO_1,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_SelectFrontOutput_Select1_Select_Select_Value,
+             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_SelectFrontOutput_Select1_Polarity_Invert},
+        };
+        // clang-format on
+        const Row& row = rows[index];
+        return {stored.*row.value, row.writeSelect, row.writeInvert, row.reported, row.table};
     }
 
     template <class Use> void forEachPulseForm(Use&& use) {
-        use(pulseForm<0>());
-        use(pulseForm<1>());
-        use(pulseForm<2>());
-        use(pulseForm<3>());
+        for (std::size_t number = 0; number < 4; ++number) {
+            use(pulseForm(number));
+        }
     }
 
     // A pulse fits when its delay and width, each divided by the downscale, stay below one period
@@ -946,8 +1130,3 @@ private:
 };
 
 } // namespace kalt::applets
-
-#undef KESTREL_TRIGGER_WRITE
-#undef KESTREL_TRIGGER_READ
-#undef KESTREL_PULSE_FORM_WRITE
-#undef KESTREL_PULSE_FORM_READ
