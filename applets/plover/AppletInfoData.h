@@ -32,43 +32,10 @@ using kalt::applets::info::InfoAnswer;
 using kalt::applets::info::InfoCheck;
 using kalt::applets::info::InfoRow;
 
-inline constexpr InfoRow kInfoTable[] = {
-    {848, 0, InfoCheck::None, InfoAnswer::Result},
-    {1040, 0, InfoCheck::None, InfoAnswer::Result},
-    {1041, 0, InfoCheck::None, InfoAnswer::Icon},                  // INFO_APPLET_ICON
-    {1042, 0, InfoCheck::None, InfoAnswer::HapImage},              // INFO_HAP_IMAGE
-    {1043, 0, InfoCheck::None, InfoAnswer::Text, kHapId},          // INFO_HAP_ID
-    {1044, 0, InfoCheck::None, InfoAnswer::Text, kHapMultiDataId}, // INFO_HAP_MULTI_DATA_ID
-    {1045, 1, InfoCheck::None, InfoAnswer::Result},
-    {1792, 1, InfoCheck::None, InfoAnswer::Result},
-    {1872, 1, InfoCheck::None, InfoAnswer::Result},
-    {1888, 1, InfoCheck::None, InfoAnswer::Result},
-    {2048, 0x20001, InfoCheck::None, InfoAnswer::Result},
-    {2160, 0, InfoCheck::None, InfoAnswer::Result},
-    {2176, kalt::framework::kBoardType, InfoCheck::None, InfoAnswer::Result},
-    {2192, 0, InfoCheck::None, InfoAnswer::Result},
-    {2304, 0, InfoCheck::None, InfoAnswer::ZeroValue},
-    {2560, 0, InfoCheck::None, InfoAnswer::Result},
-    {2816, 0, InfoCheck::None, InfoAnswer::Result},
-    {3072, 0, InfoCheck::None, InfoAnswer::Result},
-    {3328, 0, InfoCheck::None, InfoAnswer::Result},
-    {4096, 0, InfoCheck::None, InfoAnswer::Text, kAppletDescription},  // INFO_APPLET_DESCRIPTION
-    {4112, 0, InfoCheck::None, InfoAnswer::Text, kAppletFamily},       // INFO_APPLET_FAMILY
-    {4128, 0, InfoCheck::None, InfoAnswer::Text, kAppletProperties},   // INFO_APPLET_PROPERTIES
-    {4144, 0, InfoCheck::None, InfoAnswer::DeviceHandle},              // INFO_DEVICE_HANDLE
-    {4160, 0, InfoCheck::None, InfoAnswer::HapHandle},                 // INFO_HAP_HANDLE
-    {4176, 0, InfoCheck::None, InfoAnswer::Text, kAppletName},         // INFO_APPLET_NAME
-    {4192, 0, InfoCheck::None, InfoAnswer::Text, kAppletVersion},      // INFO_APPLET_VERSION
-    {4208, 0, InfoCheck::None, InfoAnswer::Text, kAppletBuildVersion}, // INFO_APPLET_BUILD_VERSION
-    {4352, -2070, InfoCheck::None, InfoAnswer::SdkConstant},           // INFO_SDK_CONSTANT
-    {4608, 1, InfoCheck::None, InfoAnswer::Result},                    // the number of processes
-    {4624, 1, InfoCheck::Index, InfoAnswer::Result},
-    {4640, 1, InfoCheck::Index, InfoAnswer::Result},
-    {4656, 0, InfoCheck::IndexAndFlag, InfoAnswer::Result},
-    {4672, 0, InfoCheck::IndexAndFlag, InfoAnswer::Result},
-    {4688, 1, InfoCheck::Index, InfoAnswer::Result},
-    {4704, 9, InfoCheck::Index, InfoAnswer::Result},
-};
+inline constexpr auto kInfoTable =
+    kalt::applets::info::standardInfoTable({kAppletDescription, kAppletFamily, kAppletProperties, kAppletName,
+                                            kAppletVersion, kAppletBuildVersion, kHapId, kHapMultiDataId},
+                                           {.key848 = 0, .key2816 = 0, .key4704 = 9});
 
 // The row of a key, or NULL.
 constexpr const InfoRow* findInfoRow(std::int32_t key) {

@@ -12,6 +12,7 @@
 #include "runtime/RuntimeLibraryBinding.h"
 #include "wrapper/FgHxWrapper.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -52,6 +53,68 @@ constexpr const InfoRow* findInfoRow(std::span<const InfoRow> table, std::int32_
         }
     }
     return nullptr;
+}
+
+// The texts an applet's Info answers point to.
+struct InfoTexts {
+    const char* description;
+    const char* family;
+    const char* properties;
+    const char* name;
+    const char* version;
+    const char* buildVersion; // the version, then the build date and time
+    const char* hapId;        // the identifiers of the embedded hardware applet
+    const char* hapMultiDataId;
+};
+
+// The results in which the applets' Info answers differ.
+struct InfoResults {
+    std::int32_t key848;
+    std::int32_t key2816;
+    std::int32_t key4704;
+};
+
+// The table every applet answers by: the same keys in the same order, with the applet's texts and
+// the few results that set the applets apart.
+constexpr std::array<InfoRow, 35> standardInfoTable(const InfoTexts& t, const InfoResults& r) {
+    return {{
+        {848, r.key848, InfoCheck::None, InfoAnswer::Result},
+        {1040, 0, InfoCheck::None, InfoAnswer::Result},
+        {1041, 0, InfoCheck::None, InfoAnswer::Icon},                   // INFO_APPLET_ICON
+        {1042, 0, InfoCheck::None, InfoAnswer::HapImage},               // INFO_HAP_IMAGE
+        {1043, 0, InfoCheck::None, InfoAnswer::Text, t.hapId},          // INFO_HAP_ID
+        {1044, 0, InfoCheck::None, InfoAnswer::Text, t.hapMultiDataId}, // INFO_HAP_MULTI_DATA_ID
+        {1045, 1, InfoCheck::None, InfoAnswer::Result},
+        {1792, 1, InfoCheck::None, InfoAnswer::Result},
+        {1872, 1, InfoCheck::None, InfoAnswer::Result},
+        {1888, 1, InfoCheck::None, InfoAnswer::Result},
+        {2048, 0x20001, InfoCheck::None, InfoAnswer::Result},
+        {2160, 0, InfoCheck::None, InfoAnswer::Result},
+        {2176, kalt::framework::kBoardType, InfoCheck::None, InfoAnswer::Result},
+        {2192, 0, InfoCheck::None, InfoAnswer::Result},
+        {2304, 0, InfoCheck::None, InfoAnswer::ZeroValue},
+        {2560, 0, InfoCheck::None, InfoAnswer::Result},
+        {2816, r.key2816, InfoCheck::None, InfoAnswer::Result},
+        {3072, 0, InfoCheck::None, InfoAnswer::Result},
+        {3328, 0, InfoCheck::None, InfoAnswer::Result},
+        {4096, 0, InfoCheck::None, InfoAnswer::Text, t.description},  // INFO_APPLET_DESCRIPTION
+        {4112, 0, InfoCheck::None, InfoAnswer::Text, t.family},       // INFO_APPLET_FAMILY
+        {4128, 0, InfoCheck::None, InfoAnswer::Text, t.properties},   // INFO_APPLET_PROPERTIES
+        {4144, 0, InfoCheck::None, InfoAnswer::DeviceHandle},         // INFO_DEVICE_HANDLE
+        {4160, 0, InfoCheck::None, InfoAnswer::HapHandle},            // INFO_HAP_HANDLE
+        {4176, 0, InfoCheck::None, InfoAnswer::Text, t.name},         // INFO_APPLET_NAME
+        {4192, 0, InfoCheck::None, InfoAnswer::Text, t.version},      // INFO_APPLET_VERSION
+        {4208, 0, InfoCheck::None, InfoAnswer::Text, t.buildVersion}, // INFO_APPLET_BUILD_VERSION
+        {4352, kalt::framework::codes::kUnknown, InfoCheck::None,
+         InfoAnswer::SdkConstant},                      // INFO_SDK_CONSTANT
+        {4608, 1, InfoCheck::None, InfoAnswer::Result}, // the number of processes
+        {4624, 1, InfoCheck::Index, InfoAnswer::Result},
+        {4640, 1, InfoCheck::Index, InfoAnswer::Result},
+        {4656, 0, InfoCheck::IndexAndFlag, InfoAnswer::Result},
+        {4672, 0, InfoCheck::IndexAndFlag, InfoAnswer::Result},
+        {4688, 1, InfoCheck::Index, InfoAnswer::Result},
+        {4704, r.key4704, InfoCheck::Index, InfoAnswer::Result},
+    }};
 }
 
 struct SdkConstant {
