@@ -46,26 +46,8 @@ constexpr std::array<EnumValueEntry, N> withEntry(EnumValueTable table, EnumValu
 
 } // namespace detail
 
-struct Allowed {
-    static constexpr EnumValueTable kApply = kalt::framework::allowed::kApply;
-    static constexpr EnumValueTable kOnOff = kalt::framework::allowed::kOnOff;
-    static constexpr EnumValueTable kYesNo = kalt::framework::allowed::kYesNo;
-
-    // Tables of the parameters every applet handles alike.
-    static constexpr EnumValueTable FG_CAMERASIMULATOR_ENABLE =
-        kalt::framework::allowed::FG_CAMERASIMULATOR_ENABLE;
-    static constexpr EnumValueTable FG_CAMERASIMULATOR_PATTERN =
-        kalt::framework::allowed::FG_CAMERASIMULATOR_PATTERN;
-    static constexpr EnumValueTable FG_CAMERASIMULATOR_ROLL =
-        kalt::framework::allowed::FG_CAMERASIMULATOR_ROLL;
-    static constexpr EnumValueTable FG_CAMERASIMULATOR_TRIGGER_MODE =
-        kalt::framework::allowed::FG_CAMERASIMULATOR_TRIGGER_MODE;
-    static constexpr EnumValueTable FG_DEBUGINENABLE = kalt::framework::allowed::FG_DEBUGINENABLE;
-    static constexpr EnumValueTable FG_DEBUGINSERT = kalt::framework::allowed::FG_DEBUGINSERT;
-    static constexpr EnumValueTable FG_DEBUGOUTENABLE = kalt::framework::allowed::FG_DEBUGOUTENABLE;
-    static constexpr EnumValueTable FG_DEBUGWRITEFLAG = kalt::framework::allowed::FG_DEBUGWRITEFLAG;
-    static constexpr EnumValueTable FG_USEDVAL = kalt::framework::allowed::FG_USEDVAL;
-
+// The tables of the parameters every applet handles alike come from EveryApplet.
+struct Allowed : kalt::framework::allowed::EveryApplet {
     // Tables other applets offer too, under their own parameter names.
     static constexpr EnumValueTable kPoclState = kalt::framework::allowed::kPoclState;
     // The position of a format in this table is the base mode the design receives for it.

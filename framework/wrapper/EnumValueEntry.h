@@ -118,4 +118,22 @@ inline constexpr EnumValueEntry kLutImplementation[] = {{"Full LUT", 0, "LUT_IMP
 inline constexpr EnumValueEntry kBusy[] = {{"Busy Flag is set", 1, "IS_BUSY"},
                                            {"Busy Flag is not set", 0, "IS_NOT_BUSY"}};
 
+// What every applet's table of allowed values starts from: the generic choices and the tables of
+// the parameters every applet handles alike. An applet's Allowed derives from it and adds its own.
+struct EveryApplet {
+    static constexpr EnumValueTable kApply = allowed::kApply;
+    static constexpr EnumValueTable kOnOff = allowed::kOnOff;
+    static constexpr EnumValueTable kYesNo = allowed::kYesNo;
+    static constexpr EnumValueTable FG_CAMERASIMULATOR_ENABLE = allowed::FG_CAMERASIMULATOR_ENABLE;
+    static constexpr EnumValueTable FG_CAMERASIMULATOR_PATTERN = allowed::FG_CAMERASIMULATOR_PATTERN;
+    static constexpr EnumValueTable FG_CAMERASIMULATOR_ROLL = allowed::FG_CAMERASIMULATOR_ROLL;
+    static constexpr EnumValueTable FG_CAMERASIMULATOR_TRIGGER_MODE =
+        allowed::FG_CAMERASIMULATOR_TRIGGER_MODE;
+    static constexpr EnumValueTable FG_DEBUGINENABLE = allowed::FG_DEBUGINENABLE;
+    static constexpr EnumValueTable FG_DEBUGINSERT = allowed::FG_DEBUGINSERT;
+    static constexpr EnumValueTable FG_DEBUGOUTENABLE = allowed::FG_DEBUGOUTENABLE;
+    static constexpr EnumValueTable FG_DEBUGWRITEFLAG = allowed::FG_DEBUGWRITEFLAG;
+    static constexpr EnumValueTable FG_USEDVAL = allowed::FG_USEDVAL;
+};
+
 } // namespace kalt::framework::allowed
