@@ -314,8 +314,10 @@ public:
             &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select15_Select_Value,
         };
         static_assert(std::size(selectWrites) == std::tuple_size_v<decltype(s.select)>);
-        for (std::size_t k = 0; k < s.select.size(); ++k) {
-            (a.*selectWrites[k])(&s.select[k], 0, 2, true);
+        // Walked by value: g++ 12's bounds check misreads an index into an array of member pointers.
+        std::size_t k = 0;
+        for (SelectWrite write : selectWrites) {
+            (a.*write)(&s.select[k++], 0, 2, true);
         }
     }
 
