@@ -49,13 +49,10 @@ constexpr std::array<EnumValueEntry, N> withEntry(EnumValueTable table, EnumValu
 // The tables of the parameters every applet handles alike come from EveryApplet.
 struct Allowed : kalt::framework::allowed::EveryApplet {
     // Tables other applets offer too, under their own parameter names.
-    static constexpr EnumValueTable kPoclState = kalt::framework::allowed::kPoclState;
     // The position of a format in this table is the base mode the design receives for it.
     static constexpr EnumValueTable kCameraLinkFormat = kalt::framework::allowed::kCameraLinkFormat;
     static constexpr EnumValueTable kTriggerInput = kalt::framework::allowed::kTriggerInput;
     static constexpr EnumValueTable kBitAlignment = kalt::framework::allowed::kBitAlignment;
-    static constexpr EnumValueTable kCameraSimulatorSelectMode =
-        kalt::framework::allowed::kCameraSimulatorSelectMode;
     static constexpr EnumValueTable kLutType = kalt::framework::allowed::kLutType;
     // The design holds a full table; the tree still lists both kinds.
     static constexpr EnumValueTable kLutImplementation = kalt::framework::allowed::kLutImplementation;
@@ -262,20 +259,6 @@ struct Allowed : kalt::framework::allowed::EveryApplet {
     static constexpr EnumValueTable FG_PROCESSING_INVERT = kOnOff;
     static constexpr EnumValueTable FG_FORMAT = kGreyFormat;
     static constexpr EnumValueTable FG_BITALIGNMENT = kBitAlignment;
-
-    // Camera simulator
-    static constexpr EnumValueTable FG_CAMERASIMULATOR_SELECT_MODE = kCameraSimulatorSelectMode;
-
-    // Debug sources
-    static constexpr EnumValueTable FG_DEBUGREADY = kYesNo;
-
-    // Board status
-    static constexpr EnumValueTable FG_SYSTEMMONITOR_PCIE_LINK_GEN2_CAPABLE = kYesNo;
-    static constexpr EnumValueTable FG_SYSTEMMONITOR_PCIE_LINK_PARTNER_GEN2_CAPABLE = kYesNo;
-    static constexpr EnumValueTable FG_SYSTEMMONITOR_EXTENSION_CONNECTOR_PRESENT = kYesNo;
-    static constexpr EnumValueTable FG_ALTERNATIVE_BOARD_DETECTION = kOnOff;
-    static constexpr EnumValueTable FG_SYSTEMMONITOR_POCL_STATE_PORT_A = kPoclState;
-    static constexpr EnumValueTable FG_SYSTEMMONITOR_POCL_STATE_PORT_B = kPoclState;
 };
 
 } // namespace plover

@@ -134,6 +134,14 @@ struct EveryApplet {
     static constexpr EnumValueTable FG_DEBUGOUTENABLE = allowed::FG_DEBUGOUTENABLE;
     static constexpr EnumValueTable FG_DEBUGWRITEFLAG = allowed::FG_DEBUGWRITEFLAG;
     static constexpr EnumValueTable FG_USEDVAL = allowed::FG_USEDVAL;
+    static constexpr EnumValueTable FG_CAMERASIMULATOR_SELECT_MODE = allowed::kCameraSimulatorSelectMode;
+    static constexpr EnumValueTable FG_DEBUGREADY = allowed::kYesNo;
+    static constexpr EnumValueTable FG_SYSTEMMONITOR_PCIE_LINK_GEN2_CAPABLE = allowed::kYesNo;
+    static constexpr EnumValueTable FG_SYSTEMMONITOR_PCIE_LINK_PARTNER_GEN2_CAPABLE = allowed::kYesNo;
+    static constexpr EnumValueTable FG_SYSTEMMONITOR_EXTENSION_CONNECTOR_PRESENT = allowed::kYesNo;
+    static constexpr EnumValueTable FG_ALTERNATIVE_BOARD_DETECTION = allowed::kOnOff;
+    static constexpr EnumValueTable FG_SYSTEMMONITOR_POCL_STATE_PORT_A = allowed::kPoclState;
+    static constexpr EnumValueTable FG_SYSTEMMONITOR_POCL_STATE_PORT_B = allowed::kPoclState;
 };
 
 } // namespace kalt::framework::allowed
