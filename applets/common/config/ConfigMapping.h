@@ -177,7 +177,9 @@ template <class T, class V> void storeUnchecked(T& stored, const V& value) {
     }
 }
 
-// A setter with errors dropped: it keeps its stored value when it refuses.
+// A setter called with throwOnError clear: a value it refuses leaves its stored value. A code that
+// escapes it all the same is not caught here: it ends a load with failure, and a default only its
+// own row (applyDefaults catches per row).
 template <class Applet, class Setter, class V>
 void callSetter(Applet& applet, Setter setter, const V& value) {
     using Parameter = typename HandlerValue<Setter>::Type;

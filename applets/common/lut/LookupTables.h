@@ -22,6 +22,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -35,9 +36,20 @@ struct LutShape {
     std::uint32_t inBits;
     std::uint32_t outBits;
     double maxGain;
+    // What a lookup-table file may bring: at most this many entries per section (0: the table's
+    // entries; a longer table fills the start), and whether its values must fit outBits. A file
+    // beyond these is unreadable (-5001).
+    std::uint32_t fileMaxEntries = 0;
+    bool fileValuesInRange = true;
 
     constexpr std::uint32_t entries() const { return std::uint32_t{1} << inBits; }
     constexpr std::uint32_t largestEntry() const { return (std::uint32_t{1} << outBits) - 1; }
+    constexpr LutLimits fileLimits() const {
+        return {fileMaxEntries != 0 ? fileMaxEntries : entries(),
+                fileValuesInRange ? 0 : std::numeric_limits<std::int32_t>::min(),
+                fileValuesInRange ? static_cast<std::int32_t>(largestEntry())
+                                  : std::numeric_limits<std::int32_t>::max()};
+    }
 };
 
 template <class Applet> class ProcessingParameters {
@@ -160,6 +172,17 @@ template <class Applet, class Channels> class LookupTables {
 protected:
     using Channel = lookup_tables::Channel;
 
+    // Whether the processing values shape the tables under this type: with the processor type,
+    // unless the applet adds a condition of its own (lutProcessingActive(type), e.g. a table that
+    // can be switched off).
+    bool processingEditable(std::int32_t type) {
+        if constexpr (requires(Applet & a) { a.lutProcessingActive(type); }) {
+            return self().lutProcessingActive(type);
+        } else {
+            return type == lookup_tables::kProcessing;
+        }
+    }
+
 public:
     // ---- table type and files ----
 
@@ -181,7 +204,7 @@ public:
         if (done) {
             setNodeAccess(a, sdk::FG_LUT_CUSTOM_FILE, value == kCustom ? kAccessReadWrite : kAccessReadOnly);
             for (std::int32_t id : kIdsProcessing) {
-                setNodeAccess(a, id, value == kProcessing ? kAccessReadWrite : kAccessReadOnly);
+                setNodeAccess(a, id, processingEditable(value) ? kAccessReadWrite : kAccessReadOnly);
             }
         }
     }
@@ -224,7 +247,7 @@ public:
         }
         LutFile file;
         LutTable read[kChannelCount];
-        const LutLimits limits{kEntries, 0, static_cast<std::int32_t>(kLargestEntry)};
+        const LutLimits limits = Applet::kLut.fileLimits();
         for (std::size_t c = 0; c < kChannelCount; ++c) {
             const auto section = lookup_tables::fileSectionOf(Channels::kChannels[c]).name;
             if (file.readLutSection(path, read[c], section, limits) != 0) {
