@@ -134,7 +134,10 @@ int run(int argc, char** argv) {
     std::string command = argv[first + 1];
     std::vector<const char*> args(argv + first + 2, argv + argc);
 
-    AppletLibrary library(applet);
+    // Kept loaded until the process ends, as the frame-grabber runtime keeps an applet library:
+    // the library's logging lives as long as the process.
+    static AppletLibrary* const kept = new AppletLibrary(applet);
+    AppletLibrary& library = *kept;
     if (!library.loaded()) {
         std::cerr << library.error() << "\n";
         return 1;
