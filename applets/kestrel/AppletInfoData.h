@@ -26,18 +26,9 @@ inline constexpr const char* kAppletBuildVersion = "2.1.1.7.20180718.090844";
 inline constexpr const char* kHapId = "5e1f0c3a-7b24-4d8e-9a61-2c3b4d5e6f70";
 inline constexpr const char* kHapMultiDataId = "a9b8c7d6-e5f4-4a3b-8c2d-1e0f9a8b7c6d";
 
-using kalt::applets::info::InfoAnswer;
-using kalt::applets::info::InfoCheck;
-using kalt::applets::info::InfoRow;
-
 inline constexpr auto kInfoTable =
     kalt::applets::info::standardInfoTable({kAppletDescription, kAppletFamily, kAppletProperties, kAppletName,
                                             kAppletVersion, kAppletBuildVersion, kHapId, kHapMultiDataId},
                                            {.key848 = 0, .key2816 = 1, .key4704 = 10});
-
-// The row of a key, or NULL.
-constexpr const InfoRow* findInfoRow(std::int32_t key) {
-    return kalt::applets::info::findInfoRow(kInfoTable, key);
-}
 
 } // namespace kestrel::info

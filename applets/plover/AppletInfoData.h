@@ -28,18 +28,9 @@ inline constexpr const char* kAppletInstanceVersion = "2.6";
 inline constexpr const char* kHapId = "c3d9a1f2-6b47-4e05-8d2a-7f1e90b3c5a8";
 inline constexpr const char* kHapMultiDataId = "0f8e7d6c-5b4a-4392-a1b0-c9d8e7f6a5b4";
 
-using kalt::applets::info::InfoAnswer;
-using kalt::applets::info::InfoCheck;
-using kalt::applets::info::InfoRow;
-
 inline constexpr auto kInfoTable =
     kalt::applets::info::standardInfoTable({kAppletDescription, kAppletFamily, kAppletProperties, kAppletName,
                                             kAppletVersion, kAppletBuildVersion, kHapId, kHapMultiDataId},
                                            {.key848 = 0, .key2816 = 0, .key4704 = 9});
-
-// The row of a key, or NULL.
-constexpr const InfoRow* findInfoRow(std::int32_t key) {
-    return kalt::applets::info::findInfoRow(kInfoTable, key);
-}
 
 } // namespace plover::info

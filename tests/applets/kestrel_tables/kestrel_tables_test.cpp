@@ -18,45 +18,7 @@
 
 namespace {
 
-enum class Access { GET, SET, GETSET };
-struct HxRow {
-    const char* name;
-    Access access;
-};
-constexpr HxRow kHxRows[] = {
-#define KALT_HX(NAME, ACCESS) {#NAME, Access::ACCESS},
-#include "HxParameters.def"
-#undef KALT_HX
-};
-
-enum class Set { RW, RO, LUT };
-enum class Get { GETTER, TEXT, LUT, RUNTIME, PROCESSES, DESCRIPTION };
-struct SdkRow {
-    const char* name;
-    std::int32_t id;
-    Set set;
-    Get get;
-    bool listed;
-    const char* description;
-};
-constexpr SdkRow kSdkRows[] = {
-#define KALT_SDK_PARAMETER(NAME, ID, SET, GET, DESCRIPTION)                                                  \
-    {#NAME, ID, Set::SET, Get::GET, true, DESCRIPTION},
-#define KALT_SDK_UNLISTED_PARAMETER(NAME, ID, SET, GET) {#NAME, ID, Set::SET, Get::GET, false, nullptr},
-#include "SdkParameters.def"
-#undef KALT_SDK_PARAMETER
-#undef KALT_SDK_UNLISTED_PARAMETER
-};
-
-struct EventRow {
-    const char* sdkName;
-    const char* designName;
-};
-constexpr EventRow kEventRows[] = {
-#define KALT_SDK_EVENT(SDK_NAME, DESIGN_NAME) {#SDK_NAME, DESIGN_NAME},
-#include "SdkEvents.def"
-#undef KALT_SDK_EVENT
-};
+#include "../support/AppletTableRows.inc"
 
 struct ConstantRow {
     const char* name;
@@ -258,8 +220,8 @@ TEST(KestrelTables, EventsAndConstants) {
 }
 
 TEST(KestrelTables, InfoKeys) {
-    using kestrel::info::InfoAnswer;
-    using kestrel::info::InfoCheck;
+    using kalt::applets::info::InfoAnswer;
+    using kalt::applets::info::InfoCheck;
     EXPECT_EQ(duplicates(kestrel::info::kInfoTable, [](const auto& row) { return std::to_string(row.key); }),
               std::set<std::string>{});
     EXPECT_EQ(std::size(kestrel::info::kInfoTable), 35u);
@@ -282,17 +244,18 @@ TEST(KestrelTables, InfoKeys) {
         {4704, 10, InfoCheck::Index, InfoAnswer::Result},
     };
     for (const Case& c : cases) {
-        const kestrel::info::InfoRow* row = kestrel::info::findInfoRow(c.key);
+        const kalt::applets::info::InfoRow* row =
+            kalt::applets::info::findInfoRow(kestrel::info::kInfoTable, c.key);
         ASSERT_NE(row, nullptr) << c.key;
         EXPECT_EQ(row->result, c.result) << c.key;
         EXPECT_EQ(row->check, c.check) << c.key;
         EXPECT_EQ(row->answer, c.answer) << c.key;
     }
-    EXPECT_EQ(kestrel::info::findInfoRow(9999), nullptr);
-    EXPECT_EQ(kestrel::info::findInfoRow(4353), nullptr);
+    EXPECT_EQ(kalt::applets::info::findInfoRow(kestrel::info::kInfoTable, 9999), nullptr);
+    EXPECT_EQ(kalt::applets::info::findInfoRow(kestrel::info::kInfoTable, 4353), nullptr);
 
-    EXPECT_STREQ(kestrel::info::findInfoRow(4176)->text, "Kestrel");
-    EXPECT_STREQ(kestrel::info::findInfoRow(4112)->text, "Snapforge:Area");
+    EXPECT_STREQ(kalt::applets::info::findInfoRow(kestrel::info::kInfoTable, 4176)->text, "Kestrel");
+    EXPECT_STREQ(kalt::applets::info::findInfoRow(kestrel::info::kInfoTable, 4112)->text, "Snapforge:Area");
     EXPECT_EQ(std::string(kestrel::info::kAppletBuildVersion)
                   .rfind(std::string(kestrel::info::kAppletVersion) + ".", 0),
               0u);

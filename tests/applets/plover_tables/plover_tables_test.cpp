@@ -25,45 +25,7 @@ using kalt::framework::EnumValueEntry;
 using kalt::framework::EnumValueTable;
 using plover::Allowed;
 
-enum class Access { GET, SET, GETSET };
-struct HxRow {
-    const char* name;
-    Access access;
-};
-constexpr HxRow kHxRows[] = {
-#define KALT_HX(NAME, ACCESS) {#NAME, Access::ACCESS},
-#include "HxParameters.def"
-#undef KALT_HX
-};
-
-enum class Set { RW, RO, LUT };
-enum class Get { GETTER, TEXT, LUT, RUNTIME, PROCESSES, DESCRIPTION };
-struct SdkRow {
-    const char* name;
-    std::int32_t id;
-    Set set;
-    Get get;
-    bool listed;
-    const char* description;
-};
-constexpr SdkRow kSdkRows[] = {
-#define KALT_SDK_PARAMETER(NAME, ID, SET, GET, DESCRIPTION)                                                  \
-    {#NAME, ID, Set::SET, Get::GET, true, DESCRIPTION},
-#define KALT_SDK_UNLISTED_PARAMETER(NAME, ID, SET, GET) {#NAME, ID, Set::SET, Get::GET, false, nullptr},
-#include "SdkParameters.def"
-#undef KALT_SDK_PARAMETER
-#undef KALT_SDK_UNLISTED_PARAMETER
-};
-
-struct EventRow {
-    const char* sdkName;
-    const char* designName;
-};
-constexpr EventRow kEventRows[] = {
-#define KALT_SDK_EVENT(SDK_NAME, DESIGN_NAME) {#SDK_NAME, DESIGN_NAME},
-#include "SdkEvents.def"
-#undef KALT_SDK_EVENT
-};
+#include "../support/AppletTableRows.inc"
 
 using ConstantRow = kalt::applets::info::SdkConstant;
 constexpr ConstantRow kConstantRows[] = {
@@ -397,34 +359,35 @@ bool isGuidText(const std::string& text) {
 TEST(PloverTables, InfoKeys) {
     namespace info = plover::info;
     EXPECT_EQ(std::size(info::kInfoTable), 35u);
-    EXPECT_EQ(duplicates(info::kInfoTable, [](const info::InfoRow& row) { return std::to_string(row.key); }),
+    EXPECT_EQ(duplicates(info::kInfoTable,
+                         [](const kalt::applets::info::InfoRow& row) { return std::to_string(row.key); }),
               kNone);
 
     struct Case {
         std::int32_t key;
         std::int32_t result;
-        info::InfoCheck check;
-        info::InfoAnswer answer;
+        kalt::applets::info::InfoCheck check;
+        kalt::applets::info::InfoAnswer answer;
     };
     const Case cases[] = {
-        {1041, 0, info::InfoCheck::None, info::InfoAnswer::Icon},
-        {2176, 30017, info::InfoCheck::None, info::InfoAnswer::Result},
-        {2816, 0, info::InfoCheck::None, info::InfoAnswer::Result},
-        {4352, -2070, info::InfoCheck::None, info::InfoAnswer::SdkConstant},
-        {4656, 0, info::InfoCheck::IndexAndFlag, info::InfoAnswer::Result},
-        {4704, 9, info::InfoCheck::Index, info::InfoAnswer::Result},
+        {1041, 0, kalt::applets::info::InfoCheck::None, kalt::applets::info::InfoAnswer::Icon},
+        {2176, 30017, kalt::applets::info::InfoCheck::None, kalt::applets::info::InfoAnswer::Result},
+        {2816, 0, kalt::applets::info::InfoCheck::None, kalt::applets::info::InfoAnswer::Result},
+        {4352, -2070, kalt::applets::info::InfoCheck::None, kalt::applets::info::InfoAnswer::SdkConstant},
+        {4656, 0, kalt::applets::info::InfoCheck::IndexAndFlag, kalt::applets::info::InfoAnswer::Result},
+        {4704, 9, kalt::applets::info::InfoCheck::Index, kalt::applets::info::InfoAnswer::Result},
     };
     for (const Case& c : cases) {
-        const info::InfoRow* row = info::findInfoRow(c.key);
+        const kalt::applets::info::InfoRow* row = kalt::applets::info::findInfoRow(info::kInfoTable, c.key);
         ASSERT_NE(row, nullptr) << c.key;
         EXPECT_EQ(row->result, c.result) << c.key;
         EXPECT_EQ(row->check, c.check) << c.key;
         EXPECT_EQ(row->answer, c.answer) << c.key;
     }
-    EXPECT_EQ(info::findInfoRow(9999), nullptr);
+    EXPECT_EQ(kalt::applets::info::findInfoRow(info::kInfoTable, 9999), nullptr);
 
-    EXPECT_STREQ(info::findInfoRow(4176)->text, "Plover");
-    EXPECT_STREQ(info::findInfoRow(4112)->text, "Snapforge:Line");
+    EXPECT_STREQ(kalt::applets::info::findInfoRow(info::kInfoTable, 4176)->text, "Plover");
+    EXPECT_STREQ(kalt::applets::info::findInfoRow(info::kInfoTable, 4112)->text, "Snapforge:Line");
     const std::string version = info::kAppletVersion;
     const std::string shortVersion = info::kAppletInstanceVersion;
     EXPECT_EQ(version.substr(version.size() - shortVersion.size() - 1), "." + shortVersion);
