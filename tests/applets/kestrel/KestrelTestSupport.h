@@ -5,6 +5,7 @@
 #include "AppletTestSupport.h"
 
 #include <cstdint>
+#include <string>
 
 namespace kestrel_test {
 
@@ -17,5 +18,11 @@ inline constexpr std::int32_t kRegisterCount = 9; // registers of the simulated 
 inline const kalt::host::AppletLibrary& kestrelLibrary() {
     return appletLibrary("Kestrel");
 }
+
+// A test over the Kestrel library, with the life of every applet test.
+class KestrelTest : public AppletFixture<::testing::Test> {
+protected:
+    std::string appletName() const override { return "Kestrel"; }
+};
 
 } // namespace kestrel_test

@@ -87,16 +87,8 @@ std::vector<std::string> journal() {
     return lines;
 }
 
-class KestrelConfiguration : public ::testing::Test {
+class KestrelConfiguration : public KestrelTest {
 protected:
-    void SetUp() override {
-        ksim_reset();
-        ASSERT_TRUE(kestrelLibrary().loaded()) << kestrelLibrary().error();
-    }
-    void TearDown() override {
-        instance.reset();
-        ksim_reset();
-    }
     void open(std::uint32_t flags = 0) {
         instance.reset();
         instance = std::make_unique<AppletInstance>(kestrelLibrary(), kDevice, flags);
@@ -120,7 +112,6 @@ protected:
     std::int32_t load(const std::filesystem::path& path) {
         return x().Fg_loadConfig(instance->slot(), path.string().c_str());
     }
-    std::unique_ptr<AppletInstance> instance;
 };
 
 // The defaults pass 75 values through their setters, in a fixed order; what reaches the design is

@@ -54,16 +54,8 @@ std::vector<std::string> designWrites() {
     return writes;
 }
 
-class KestrelDebug : public ::testing::Test {
+class KestrelDebug : public KestrelTest {
 protected:
-    void SetUp() override {
-        ksim_reset();
-        ASSERT_TRUE(kestrelLibrary().loaded()) << kestrelLibrary().error();
-    }
-    void TearDown() override {
-        instance.reset();
-        ksim_reset();
-    }
     void open() {
         instance = std::make_unique<AppletInstance>(kestrelLibrary(), kDevice, 1);
         ASSERT_TRUE(instance->created()) << instance->creationError();
@@ -92,8 +84,6 @@ protected:
         return text.data();
     }
     const ParameterInfoNode* node(std::int32_t id) { return instance->nodeOf(id); }
-
-    std::unique_ptr<AppletInstance> instance;
 };
 
 // A source is selectable only below the count the design reports; its type decides whether the

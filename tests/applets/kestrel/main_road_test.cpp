@@ -27,16 +27,8 @@ constexpr std::uint64_t kDevice = 0x4B35;
 using namespace kalt::sdk;
 constexpr const char* kHapIdentifier = "5e1f0c3a-7b24-4d8e-9a61-2c3b4d5e6f70";
 
-class KestrelMainRoad : public ::testing::Test {
+class KestrelMainRoad : public KestrelTest {
 protected:
-    void SetUp() override {
-        ksim_reset();
-        ASSERT_TRUE(kestrelLibrary().loaded()) << kestrelLibrary().error();
-    }
-    void TearDown() override {
-        instance.reset();
-        ksim_reset();
-    }
     static const AppletExports& x() { return kestrelLibrary().exports(); }
     void** open(std::uint32_t flags = 0) {
         instance = std::make_unique<AppletInstance>(kestrelLibrary(), kDevice, flags);
@@ -58,8 +50,6 @@ protected:
         }
         return result;
     }
-
-    std::unique_ptr<AppletInstance> instance;
 };
 
 // The names of the design and runtime parameters written so far, in order.

@@ -150,12 +150,7 @@ TEST(KestrelTables, SdkParametersAreRegisteredAndDispatchedOnce) {
 }
 
 TEST(KestrelTables, DispatchModesMatchTheIdsThatNeedThem) {
-    std::map<Set, std::size_t> setCount;
-    std::map<Get, std::set<std::string>> byGet;
-    for (const SdkRow& row : kSdkRows) {
-        ++setCount[row.set];
-        byGet[row.get].insert(row.name);
-    }
+    auto [setCount, byGet] = dispatchModes();
     // 101 plain setters and a set_ and setField_ pair for each lookup table: 107 setters.
     EXPECT_EQ(setCount[Set::RW], 101u);
     EXPECT_EQ(setCount[Set::LUT], 3u);

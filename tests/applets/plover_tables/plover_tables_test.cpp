@@ -262,12 +262,7 @@ TEST(PloverTables, SdkParametersHaveOneIdEachAndTheStandardOne) {
 }
 
 TEST(PloverTables, DispatchModesMatchTheIdsThatNeedThem) {
-    std::map<Set, std::size_t> setCount;
-    std::map<Get, std::set<std::string>> byGet;
-    for (const SdkRow& row : kSdkRows) {
-        ++setCount[row.set];
-        byGet[row.get].insert(row.name);
-    }
+    auto [setCount, byGet] = dispatchModes();
     EXPECT_EQ(setCount[Set::RO], 55u);
     EXPECT_EQ(setCount[Set::LUT], 1u);
     EXPECT_EQ(setCount[Set::RW], 116u);

@@ -84,10 +84,13 @@ inline const kalt::host::AppletLibrary& appletLibrary(const std::string& name) {
     return *library;
 }
 
-// A test over one applet library, the parameter being the applet's name: the library loaded and
-// the simulated board reset before each test, the instance freed and the board reset after it.
-class AppletTest : public ::testing::TestWithParam<std::string> {
+// The life of a test over one applet library: the library loaded and the simulated board reset
+// before each test, the instance freed and the board reset after it. Base is the gtest fixture
+// kind; the derived fixture names the applet.
+template <class Base> class AppletFixture : public Base {
 protected:
+    virtual std::string appletName() const = 0;
+
     void SetUp() override {
         ksim_reset();
         ASSERT_TRUE(library().loaded()) << library().error();
@@ -97,8 +100,16 @@ protected:
         ksim_reset();
     }
 
-    const kalt::host::AppletLibrary& library() const { return appletLibrary(GetParam()); }
+    const kalt::host::AppletLibrary& library() const { return appletLibrary(appletName()); }
     const kalt::host::AppletExports& exports() const { return library().exports(); }
+
+    std::unique_ptr<kalt::host::AppletInstance> instance;
+};
+
+// A test over one applet library, the parameter being the applet's name.
+class AppletTest : public AppletFixture<::testing::TestWithParam<std::string>> {
+protected:
+    std::string appletName() const override { return GetParam(); }
 
     // A new instance on the device (the previous one freed first); its slot.
     void** open(std::uint64_t device, std::uint32_t flags) {
@@ -107,8 +118,6 @@ protected:
         EXPECT_TRUE(instance->created()) << GetParam() << ": " << instance->creationError();
         return instance->slot();
     }
-
-    std::unique_ptr<kalt::host::AppletInstance> instance;
 };
 
 } // namespace kalt_test
