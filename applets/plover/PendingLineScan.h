@@ -9,7 +9,11 @@
 namespace plover {
 
 #define PLOVER_PENDING_SET(NAME, TYPE)                                                                       \
-    void set_##NAME(TYPE, bool) { throw kalt::framework::codes::kUnknown; }
+    void set_##NAME(TYPE, bool throwOnError) {                                                              \
+        if (throwOnError) {                                                                                  \
+            throw kalt::framework::codes::kUnknown;                                                          \
+        }                                                                                                    \
+    }
 #define PLOVER_PENDING_GET(NAME, TYPE)                                                                       \
     void get_##NAME(TYPE*) { throw kalt::framework::codes::kUnknown; }
 #define PLOVER_PENDING(NAME, TYPE) PLOVER_PENDING_SET(NAME, TYPE) PLOVER_PENDING_GET(NAME, TYPE)
