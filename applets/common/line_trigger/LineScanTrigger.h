@@ -29,8 +29,8 @@ inline constexpr std::int32_t kAccessReadOnly = 1;
 
 // The line-input parameters, whose access follows the line trigger mode, in the order changed.
 inline constexpr std::array<std::int32_t, 6> kLineInputIds = {
-    sdk::FG_LINETRIGGERINSRC,  sdk::FG_LINETRIGGERINPOLARITY, sdk::FG_LINETRIGGERDEBOUNCING,
-    sdk::FG_LINE_DOWNSCALE,    sdk::FG_LINE_DOWNSCALEINIT,    sdk::FG_SHAFTENCODERON,
+    sdk::FG_LINETRIGGERINSRC, sdk::FG_LINETRIGGERINPOLARITY, sdk::FG_LINETRIGGERDEBOUNCING,
+    sdk::FG_LINE_DOWNSCALE,   sdk::FG_LINE_DOWNSCALEINIT,    sdk::FG_SHAFTENCODERON,
 };
 // The shaft-encoder parameters, writable only while the encoder is on in an external mode.
 inline constexpr std::array<std::int32_t, 5> kEncoderIds = {
@@ -160,7 +160,9 @@ public:
         auto& stored = self().sdkShadow;
         if (runSetter(
                 stored.FG_LINETRIGGERMODE, value, throwOnError,
-                [&] { requireKnownMode(Applet::Allowed::FG_LINETRIGGERMODE, value, linescan::lineTriggerMode); },
+                [&] {
+                    requireKnownMode(Applet::Allowed::FG_LINETRIGGERMODE, value, linescan::lineTriggerMode);
+                },
                 [&] {
                     const linescan::LineTriggerModeRow* row = linescan::lineTriggerMode(value);
                     setAccess(linescan::kLineInputIds, row->access);
@@ -208,7 +210,8 @@ public:
     // ExSync2 follows ExSync by this delay, at most one line period.
     void set_FG_LINETRIGGERDELAY(double microseconds, bool throwOnError) {
         setTime(self().sdkShadow.FG_LINETRIGGERDELAY, microseconds, throwOnError, 0.0,
-                self().sdkShadow.FG_LINEPERIODE, &Applet::setHx_Device1_Process0_Trigger_Trigger_Exsync2Delay);
+                self().sdkShadow.FG_LINEPERIODE,
+                &Applet::setHx_Device1_Process0_Trigger_Trigger_Exsync2Delay);
     }
     void get_FG_LINETRIGGERDELAY(double* out) { *checkedOut(out) = self().sdkShadow.FG_LINETRIGGERDELAY; }
 
@@ -216,11 +219,13 @@ public:
 
     void set_FG_LINETRIGGERINSRC(std::int32_t value, bool throwOnError) {
         setInputSource(self().sdkShadow.FG_LINETRIGGERINSRC, value, throwOnError,
-                       Applet::Allowed::FG_LINETRIGGERINSRC, &Applet::setHx_Device1_Process0_Trigger_Trigger_LineTrgInSourceA,
-                       linescan::kSourceA,
+                       Applet::Allowed::FG_LINETRIGGERINSRC,
+                       &Applet::setHx_Device1_Process0_Trigger_Trigger_LineTrgInSourceA, linescan::kSourceA,
                        &Applet::setHx_Device1_Process0_Trigger_InputSignal_LineTrgInSourceA_Input_Select);
     }
-    void get_FG_LINETRIGGERINSRC(std::int32_t* out) { *checkedOut(out) = self().sdkShadow.FG_LINETRIGGERINSRC; }
+    void get_FG_LINETRIGGERINSRC(std::int32_t* out) {
+        *checkedOut(out) = self().sdkShadow.FG_LINETRIGGERINSRC;
+    }
 
     // Trigger inputs reach the design as they are: 1 is low active.
     void set_FG_LINETRIGGERINPOLARITY(std::int32_t value, bool throwOnError) {
@@ -294,12 +299,14 @@ public:
                 }
             });
     }
-    void get_FG_SHAFTENCODERMODE(std::int32_t* out) { *checkedOut(out) = self().sdkShadow.FG_SHAFTENCODERMODE; }
+    void get_FG_SHAFTENCODERMODE(std::int32_t* out) {
+        *checkedOut(out) = self().sdkShadow.FG_SHAFTENCODERMODE;
+    }
 
     void set_FG_SHAFTENCODERINSRC(std::int32_t value, bool throwOnError) {
         setInputSource(self().sdkShadow.FG_SHAFTENCODERINSRC, value, throwOnError,
-                       Applet::Allowed::FG_SHAFTENCODERINSRC, &Applet::setHx_Device1_Process0_Trigger_Trigger_LineTrgInSourceB,
-                       linescan::kSourceB,
+                       Applet::Allowed::FG_SHAFTENCODERINSRC,
+                       &Applet::setHx_Device1_Process0_Trigger_Trigger_LineTrgInSourceB, linescan::kSourceB,
                        &Applet::setHx_Device1_Process0_Trigger_InputSignal_LineTrgInSourceB_Input_Select);
     }
     void get_FG_SHAFTENCODERINSRC(std::int32_t* out) {
@@ -348,7 +355,8 @@ public:
                 writeCount(&Applet::setHx_Device1_Process0_Trigger_CameraFVALMode_SelectSource,
                            row->fvalSelectSource);
                 writeCount(&Applet::setHx_Device1_Process0_Trigger_Trigger_ImgTriggerMode, row->design);
-                writeCount(&Applet::setHx_Device1_Process0_Trigger_Trigger_MaxGatedHeight, row->maxGatedHeight);
+                writeCount(&Applet::setHx_Device1_Process0_Trigger_Trigger_MaxGatedHeight,
+                           row->maxGatedHeight);
                 configureImageHeight(static_cast<std::uint32_t>(stored.FG_YOFFSET),
                                      static_cast<std::uint32_t>(stored.FG_HEIGHT), value);
             });
@@ -411,7 +419,8 @@ public:
     // An input pin, or the software trigger, which uses no pin.
     void set_FG_IMGTRIGGERINSRC(std::int32_t value, bool throwOnError) {
         setInputSource(self().sdkShadow.FG_IMGTRIGGERINSRC, value, throwOnError,
-                       Applet::Allowed::FG_IMGTRIGGERINSRC, &Applet::setHx_Device1_Process0_Trigger_Trigger_ImgTrgInSource,
+                       Applet::Allowed::FG_IMGTRIGGERINSRC,
+                       &Applet::setHx_Device1_Process0_Trigger_Trigger_ImgTrgInSource,
                        value == linescan::kSoftwareTriggerSource ? linescan::kImageSourceSoftware
                                                                  : linescan::kImageSourcePin,
                        &Applet::setHx_Device1_Process0_Trigger_InputSignal_ImgTrgInSource_Input_Select);
@@ -440,7 +449,9 @@ public:
         setTime(self().sdkShadow.FG_IMGTRIGGERDEBOUNCING, microseconds, throwOnError, linescan::kMinDebounce,
                 linescan::kMaxDebounce, &Applet::setHx_Device1_Process0_Trigger_Trigger_ImgTrgDebouncingTime);
     }
-    void get_FG_IMGTRIGGERDEBOUNCING(double* out) { *checkedOut(out) = self().sdkShadow.FG_IMGTRIGGERDEBOUNCING; }
+    void get_FG_IMGTRIGGERDEBOUNCING(double* out) {
+        *checkedOut(out) = self().sdkShadow.FG_IMGTRIGGERDEBOUNCING;
+    }
 
     // ---- flash and software trigger ----
 
@@ -461,7 +472,9 @@ public:
         setCount(self().sdkShadow.FG_STROBEPULSEDELAY, lines, throwOnError, 0, 65535,
                  &Applet::setHx_Device1_Process0_Trigger_Trigger_FlashDelay);
     }
-    void get_FG_STROBEPULSEDELAY(std::int32_t* out) { *checkedOut(out) = self().sdkShadow.FG_STROBEPULSEDELAY; }
+    void get_FG_STROBEPULSEDELAY(std::int32_t* out) {
+        *checkedOut(out) = self().sdkShadow.FG_STROBEPULSEDELAY;
+    }
 
     // A level the software holds, as it is (not inverted).
     void set_FG_SETSOFTWARETRIGGER(std::int32_t value, bool throwOnError) {
@@ -474,10 +487,14 @@ public:
     }
 
     // One pulse per call: every write of 1 fires one, so nothing writes the request back to 0.
-    void set_FG_SENDSOFTWARETRIGGER(std::int32_t value, bool throwOnError) {
-        setChoice(self().sdkShadow.FG_SENDSOFTWARETRIGGER, value, throwOnError,
-                  Applet::Allowed::FG_SENDSOFTWARETRIGGER,
-                  &Applet::setHx_Device1_Process0_Trigger_Trigger_SoftwareTrgPulse, Written::Value);
+    // Its getter answers the stored request, which can only be 1.
+    void set_FG_SENDSOFTWARETRIGGER(std::uint32_t value, bool throwOnError) {
+        runSetter(
+            self().sdkShadow.FG_SENDSOFTWARETRIGGER, value, throwOnError,
+            [&] {
+                requireAllowed(Applet::Allowed::FG_SENDSOFTWARETRIGGER, static_cast<std::int32_t>(value));
+            },
+            [&] { writeCount(&Applet::setHx_Device1_Process0_Trigger_Trigger_SoftwareTrgPulse, value); });
     }
 
     // ---- limit updaters ----
@@ -503,7 +520,8 @@ private:
     double exposureMaximum() {
         const auto& stored = self().sdkShadow;
         double maximum = linescan::kMaxExposure;
-        if (linescan::exposureWithinPeriod(stored.FG_LINETRIGGERMODE) && !(stored.FG_LINEPERIODE >= maximum)) {
+        if (linescan::exposureWithinPeriod(stored.FG_LINETRIGGERMODE) &&
+            !(stored.FG_LINEPERIODE >= maximum)) {
             maximum = stored.FG_LINEPERIODE;
         }
         return maximum;
@@ -515,7 +533,8 @@ private:
         if (const ParameterInfoNode* node = kalt::framework::describedNode(self(), sdk::FG_SHAFTENCODERON)) {
             return node->access;
         }
-        const linescan::LineTriggerModeRow* row = linescan::lineTriggerMode(self().sdkShadow.FG_LINETRIGGERMODE);
+        const linescan::LineTriggerModeRow* row =
+            linescan::lineTriggerMode(self().sdkShadow.FG_LINETRIGGERMODE);
         return row != nullptr ? row->access : linescan::kAccessReadOnly;
     }
 
@@ -583,7 +602,9 @@ private:
 
     // One design write; a runtime failure is thrown as its code.
     void writeCount(DesignWrite write, std::uint32_t value) { (self().*write)(&value, 0, 2, true); }
-    void writeMicroseconds(DesignWrite write, double microseconds) { (self().*write)(&microseconds, 0, 5, true); }
+    void writeMicroseconds(DesignWrite write, double microseconds) {
+        (self().*write)(&microseconds, 0, 5, true);
+    }
     void readDesign(DesignRead read, std::int32_t* out) { (self().*read)(out, 0, 2, true); }
 };
 

@@ -46,11 +46,10 @@ struct SelectIndexRow {
 // Every signal a routed target can select and the design's index of it. Both constant levels use
 // index 0; the invert flag tells them apart.
 inline constexpr SelectIndexRow kSelectIndices[] = {
-    {kGnd, 0},         {kVcc, 0},         {kExsync, 1},      {kExsync2, 2},     {kFlash, 3},
-    {kLval, 4},        {kFval, 5},        {2100, 33},        {2101, 34},        {2102, 35},
-    {2103, 36},        {gpi(0), 21},      {gpi(1), 22},      {gpi(2), 23},      {gpi(3), 24},
-    {gpi(4), 25},      {gpi(5), 26},      {gpi(6), 27},      {gpi(7), 28},      {frontGpi(0), 29},
-    {frontGpi(1), 30}, {frontGpi(2), 31}, {frontGpi(3), 32},
+    {kGnd, 0},    {kVcc, 0},         {kExsync, 1},      {kExsync2, 2},     {kFlash, 3},       {kLval, 4},
+    {kFval, 5},   {2100, 33},        {2101, 34},        {2102, 35},        {2103, 36},        {gpi(0), 21},
+    {gpi(1), 22}, {gpi(2), 23},      {gpi(3), 24},      {gpi(4), 25},      {gpi(5), 26},      {gpi(6), 27},
+    {gpi(7), 28}, {frontGpi(0), 29}, {frontGpi(1), 30}, {frontGpi(2), 31}, {frontGpi(3), 32},
 };
 
 struct LegacyCcRow {

@@ -105,19 +105,27 @@ public:
     void set_FG_CCSEL0(std::int32_t value, bool throwOnError) {
         setLegacyCc(0, self().sdkShadow.FG_CCSEL0, Applet::Allowed::FG_CCSEL0, value, throwOnError);
     }
-    void get_FG_CCSEL0(std::int32_t* out) { *checkedOut(out) = legacyCcInEffect(0); }
+    void get_FG_CCSEL0(std::int32_t* out) {
+        *checkedOut(out) = legacyCcInEffect(0);
+    }
     void set_FG_CCSEL1(std::int32_t value, bool throwOnError) {
         setLegacyCc(1, self().sdkShadow.FG_CCSEL1, Applet::Allowed::FG_CCSEL1, value, throwOnError);
     }
-    void get_FG_CCSEL1(std::int32_t* out) { *checkedOut(out) = legacyCcInEffect(1); }
+    void get_FG_CCSEL1(std::int32_t* out) {
+        *checkedOut(out) = legacyCcInEffect(1);
+    }
     void set_FG_CCSEL2(std::int32_t value, bool throwOnError) {
         setLegacyCc(2, self().sdkShadow.FG_CCSEL2, Applet::Allowed::FG_CCSEL2, value, throwOnError);
     }
-    void get_FG_CCSEL2(std::int32_t* out) { *checkedOut(out) = legacyCcInEffect(2); }
+    void get_FG_CCSEL2(std::int32_t* out) {
+        *checkedOut(out) = legacyCcInEffect(2);
+    }
     void set_FG_CCSEL3(std::int32_t value, bool throwOnError) {
         setLegacyCc(3, self().sdkShadow.FG_CCSEL3, Applet::Allowed::FG_CCSEL3, value, throwOnError);
     }
-    void get_FG_CCSEL3(std::int32_t* out) { *checkedOut(out) = legacyCcInEffect(3); }
+    void get_FG_CCSEL3(std::int32_t* out) {
+        *checkedOut(out) = legacyCcInEffect(3);
+    }
 
     // ---- legacy digital output and input ----
 
@@ -163,7 +171,8 @@ public:
     // ---- signal analyzers ----
 
     void get_FG_SIGNAL_ANALYZER_0_PERIOD_CURRENT(double* out) {
-        readDesign(&Applet::getHx_Device1_Process1_Trigger_Analyzer_Analyzer0_PeriodCurrent, checkedOut(out), 5);
+        readDesign(&Applet::getHx_Device1_Process1_Trigger_Analyzer_Analyzer0_PeriodCurrent, checkedOut(out),
+                   5);
     }
     void get_FG_SIGNAL_ANALYZER_0_PERIOD_MAX(double* out) {
         readDesign(&Applet::getHx_Device1_Process1_Trigger_Analyzer_Analyzer0_PeriodMax, checkedOut(out), 5);
@@ -171,12 +180,13 @@ public:
     void get_FG_SIGNAL_ANALYZER_0_PERIOD_MIN(double* out) {
         readDesign(&Applet::getHx_Device1_Process1_Trigger_Analyzer_Analyzer0_PeriodMin, checkedOut(out), 5);
     }
-    void get_FG_SIGNAL_ANALYZER_0_PULSE_COUNT(std::uint32_t* out) {
+    void get_FG_SIGNAL_ANALYZER_0_PULSE_COUNT(std::int32_t* out) {
         readDesign(&Applet::getHx_Device1_Process1_Trigger_Analyzer_Analyzer0_PulseCountSignal_Status,
                    checkedOut(out), 2);
     }
     void get_FG_SIGNAL_ANALYZER_1_PERIOD_CURRENT(double* out) {
-        readDesign(&Applet::getHx_Device1_Process1_Trigger_Analyzer_Analyzer1_PeriodCurrent, checkedOut(out), 5);
+        readDesign(&Applet::getHx_Device1_Process1_Trigger_Analyzer_Analyzer1_PeriodCurrent, checkedOut(out),
+                   5);
     }
     void get_FG_SIGNAL_ANALYZER_1_PERIOD_MAX(double* out) {
         readDesign(&Applet::getHx_Device1_Process1_Trigger_Analyzer_Analyzer1_PeriodMax, checkedOut(out), 5);
@@ -184,7 +194,7 @@ public:
     void get_FG_SIGNAL_ANALYZER_1_PERIOD_MIN(double* out) {
         readDesign(&Applet::getHx_Device1_Process1_Trigger_Analyzer_Analyzer1_PeriodMin, checkedOut(out), 5);
     }
-    void get_FG_SIGNAL_ANALYZER_1_PULSE_COUNT(std::uint32_t* out) {
+    void get_FG_SIGNAL_ANALYZER_1_PULSE_COUNT(std::int32_t* out) {
         readDesign(&Applet::getHx_Device1_Process1_Trigger_Analyzer_Analyzer1_PulseCountSignal_Status,
                    checkedOut(out), 2);
     }
@@ -215,7 +225,9 @@ public:
     }
 
 protected:
-    Applet& self() { return static_cast<Applet&>(*this); }
+    Applet& self() {
+        return static_cast<Applet&>(*this);
+    }
 
 private:
     static constexpr std::size_t kCameraControlLines = 4;
@@ -224,7 +236,9 @@ private:
     static constexpr std::int32_t kDigitalOutputKeep = -1;
     static constexpr std::uint64_t kDifferenceSignBit = std::uint64_t{1} << 32;
 
-    static constexpr std::int32_t constantLevel(std::int32_t bit) { return bit != 0 ? signal::kVcc : signal::kGnd; }
+    static constexpr std::int32_t constantLevel(std::int32_t bit) {
+        return bit != 0 ? signal::kVcc : signal::kGnd;
+    }
 
     // The routed targets in handler order: CC1 to CC4, GPO 0 to 7, front GPO 0 and 1, analyzers 0
     // and 1, events 0 and 1. Targets from index 4 on have entry index - 4 of appliedOutputRouting.
@@ -316,12 +330,13 @@ private:
              A::FG_CUSTOM_SIGNAL_EVENT_1_SOURCE, A::FG_CUSTOM_SIGNAL_EVENT_1_POLARITY},
         };
         // clang-format on
-        static_assert(std::size(rows) == kCameraControlLines + std::tuple_size_v<decltype(appliedOutputRouting)>);
+        static_assert(std::size(rows) ==
+                      kCameraControlLines + std::tuple_size_v<decltype(appliedOutputRouting)>);
         const Row& row = rows[index];
         SignalSelection* applied =
             index < kCameraControlLines ? nullptr : &appliedOutputRouting[index - kCameraControlLines];
-        return {stored.*row.source, stored.*row.polarity, applied, row.writeSelect, row.writeInvert,
-                row.sources,        row.polarities};
+        return {stored.*row.source, stored.*row.polarity, applied,       row.writeSelect,
+                row.writeInvert,    row.sources,          row.polarities};
     }
 
     // The routing the design carries: the applied copy, or the only one of a camera-control line.
@@ -380,7 +395,9 @@ private:
     }
 
     // Writes one 32-bit design value; a runtime failure is thrown as its code.
-    void writeDesign(DesignWrite write, std::uint32_t value) { (self().*write)(&value, 0, 2, true); }
+    void writeDesign(DesignWrite write, std::uint32_t value) {
+        (self().*write)(&value, 0, 2, true);
+    }
     template <class T> void readDesign(DesignRead read, T* out, std::int32_t type) {
         (self().*read)(out, 0, type, true);
     }
