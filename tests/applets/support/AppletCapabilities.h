@@ -13,6 +13,8 @@ namespace kalt_test {
 inline const std::vector<std::string> kEveryApplet = {"Kestrel"};
 // The area trigger system (applets/common/area_trigger).
 inline const std::vector<std::string> kAppletsWithAreaTrigger = {"Kestrel"};
+// The line-scan trigger system and signal routing (applets/common/line_trigger, signal_routing).
+inline const std::vector<std::string> kAppletsWithLineScanTrigger = {"Plover"};
 
 // The applet as the name of the test's instance: Suite.Test/Kestrel.
 struct AppletName {
