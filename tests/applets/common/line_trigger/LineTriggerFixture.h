@@ -13,7 +13,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <initializer_list>
 #include <ostream>
 #include <string>
@@ -88,37 +87,11 @@ protected:
         ksim_journalClear();
     }
 
-    std::int32_t setInt(std::int32_t id, std::int32_t value) {
-        return exports().Fg_setParameterWithType(instance->slot(), id, &value, 0, 1);
-    }
-    std::int32_t setDouble(std::int32_t id, double value) {
-        return exports().Fg_setParameterWithType(instance->slot(), id, &value, 0, 5);
-    }
-    template <class T> std::int32_t get(std::int32_t id, T* value, std::int32_t type) {
-        return exports().Fg_getParameterWithType(instance->slot(), id, value, 0, type);
-    }
-    std::int32_t getInt(std::int32_t id) {
-        std::int32_t value = -12345;
-        EXPECT_EQ(get(id, &value, 1), 0) << "get " << id;
-        return value;
-    }
-    double getDouble(std::int32_t id) {
-        double value = -1.0;
-        EXPECT_EQ(get(id, &value, 5), 0) << "get " << id;
-        return value;
-    }
-
     // The design writes since the journal was last cleared.
     static std::vector<Write> journal() {
         std::vector<Write> writes;
-        for (std::int32_t i = 0; i < ksim_journalCount(); ++i) {
-            KsimWrite entry{};
-            EXPECT_EQ(ksim_journalEntry(i, &entry), 0);
-            std::uint64_t bits = 0;
-            if (entry.data != nullptr && (entry.size == 4 || entry.size == 8)) {
-                std::memcpy(&bits, entry.data, entry.size);
-            }
-            writes.push_back({shortName(entry.name != nullptr ? entry.name : ""), entry.type, bits});
+        for (const kalt_test::JournalWrite& write : kalt_test::journalWrites()) {
+            writes.push_back({shortName(write.name), write.type, write.bits});
         }
         return writes;
     }
