@@ -10,16 +10,23 @@
 namespace plover {
 
 #define PLOVER_PENDING_IMAGE_SET(NAME, TYPE)                                                                 \
-    void set_##NAME(TYPE, bool) { throw kalt::framework::codes::kUnknown; }
+    void set_##NAME(TYPE, bool throwOnError) {                                                               \
+        if (throwOnError) {                                                                                  \
+            throw kalt::framework::codes::kUnknown;                                                          \
+        }                                                                                                    \
+    }
 #define PLOVER_PENDING_IMAGE_GET(NAME, TYPE)                                                                 \
-    void get_##NAME(TYPE*) { throw kalt::framework::codes::kUnknown; }
-#define PLOVER_PENDING_IMAGE(NAME, TYPE) PLOVER_PENDING_IMAGE_SET(NAME, TYPE) PLOVER_PENDING_IMAGE_GET(NAME, TYPE)
+    void get_##NAME(TYPE*) {                                                                                 \
+        throw kalt::framework::codes::kUnknown;                                                              \
+    }
+#define PLOVER_PENDING_IMAGE(NAME, TYPE)                                                                     \
+    PLOVER_PENDING_IMAGE_SET(NAME, TYPE) PLOVER_PENDING_IMAGE_GET(NAME, TYPE)
 
 template <class Applet> class PendingImagePath {
 public:
     PLOVER_PENDING_IMAGE_SET(FG_CAMERA_LINK_CAMTYPE, std::int32_t)
     PLOVER_PENDING_IMAGE_SET(FG_TAPGEOMETRY, std::uint32_t)
-    PLOVER_PENDING_IMAGE(FG_SENSORWIDTH, std::uint32_t)
+    PLOVER_PENDING_IMAGE_SET(FG_SENSORWIDTH, std::uint32_t)
     PLOVER_PENDING_IMAGE_SET(FG_VANTAGEPOINT, std::int32_t)
     PLOVER_PENDING_IMAGE_SET(FG_WIDTH, std::uint32_t)
     PLOVER_PENDING_IMAGE_SET(FG_HEIGHT, std::uint32_t)
@@ -55,9 +62,7 @@ public:
     PLOVER_PENDING_IMAGE_SET(FG_PROCESSING_GAMMA, double)
     PLOVER_PENDING_IMAGE_SET(FG_PROCESSING_INVERT, std::int32_t)
     void set_FG_LUT_VALUE(const FieldParameterInt*, bool) { throw kalt::framework::codes::kUnknown; }
-    void setField_FG_LUT_VALUE(const FieldParameterAccess*, bool) {
-        throw kalt::framework::codes::kUnknown;
-    }
+    void setField_FG_LUT_VALUE(const FieldParameterAccess*, bool) { throw kalt::framework::codes::kUnknown; }
     void get_FG_LUT_VALUE(FieldParameterInt*) { throw kalt::framework::codes::kUnknown; }
     void getField_FG_LUT_VALUE(FieldParameterAccess*) { throw kalt::framework::codes::kUnknown; }
 };

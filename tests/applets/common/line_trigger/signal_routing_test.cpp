@@ -212,11 +212,6 @@ TEST_P(SignalRouting, LoadedValueThatFailsStaysOutOfEffect) {
     const auto path = folder.path() / "routing.rqc";
     ASSERT_EQ(exports().Fg_saveConfig(instance->slot(), path.string().c_str()), 0);
     const std::string saved = kalt_test::readFile(path);
-    // The load runs every setter of the applet; until each of them takes a loaded value, no file
-    // loads, and there is nothing to check here.
-    if (exports().Fg_loadConfig(instance->slot(), path.string().c_str()) != 0) {
-        GTEST_SKIP() << "a saved file does not load back yet";
-    }
     ASSERT_NE(saved.find("FG_TRIGGEROUT_GPO_0_POLARITY=1;"), std::string::npos);
     kalt_test::writeFile(
         path, kalt_test::withLine(saved, "FG_TRIGGEROUT_GPO_0_POLARITY", "FG_TRIGGEROUT_GPO_0_POLARITY=0;"));
