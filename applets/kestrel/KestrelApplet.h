@@ -8,6 +8,7 @@
 #include "ImagePath.h"
 #include "area_trigger/AreaTrigger.h"
 #include "discovery/Discovery.h"
+#include "fill_level/FillLevel.h"
 #include "simulator/CameraSimulator.h"
 #include "wrapper/AppletInstance.h"
 #include "wrapper/CommonSdkHandlers.h"
@@ -27,6 +28,7 @@ class FgHxWrapperImpl final : public kalt::framework::AppletInstance<FgHxWrapper
                               public kestrel::ImagePath<FgHxWrapperImpl>,
                               public kalt::applets::AreaTrigger<FgHxWrapperImpl>,
                               public kalt::applets::CameraSimulator<FgHxWrapperImpl>,
+                              public kalt::applets::FillLevel<FgHxWrapperImpl>,
                               public kalt::applets::Discovery<FgHxWrapperImpl> {
     friend class kalt::framework::AppletInstance<FgHxWrapperImpl>;
     friend class kalt::framework::CommonSdkHandlers<FgHxWrapperImpl>;
@@ -34,6 +36,7 @@ class FgHxWrapperImpl final : public kalt::framework::AppletInstance<FgHxWrapper
     friend class kestrel::ImagePath<FgHxWrapperImpl>;
     friend class kalt::applets::AreaTrigger<FgHxWrapperImpl>;
     friend class kalt::applets::CameraSimulator<FgHxWrapperImpl>;
+    friend class kalt::applets::FillLevel<FgHxWrapperImpl>;
     friend class kalt::applets::Discovery<FgHxWrapperImpl>;
     friend FgHxWrapper* kalt::framework::createInstance<FgHxWrapperImpl>(std::uint64_t, std::int32_t*,
                                                                          std::uint32_t);
@@ -55,6 +58,8 @@ public:
     static constexpr std::size_t kDebugSourceCapacity = 16;
     // The design describes the inputs of its output-format stage.
     static constexpr bool kDesignHasOutputFormatStage = true;
+    // The frame buffer has four banks; the fullest gives the fill level.
+    static constexpr std::size_t kFillLevelBanks = 4;
     // The allowed values of the enumerated parameters, as the shared handlers check them.
     using Allowed = kestrel::Allowed;
     // The camera simulator makes 4 pixels per 8 ns clock: just under 500 million pixels per second.

@@ -129,26 +129,6 @@ public:
 
     // ---- frame buffer ----
 
-    // The fullest of the four buffer banks in percent; 100 while the buffer overflows.
-    void get_FG_FILLLEVEL(std::uint32_t* out) {
-        Applet& a = self();
-        checkedOut(out);
-        std::uint32_t overflow = 0;
-        a.getHx_Device1_Process0_Overflow_OverflowOccurred(&overflow, 0, 2, true);
-        if (overflow == 1) {
-            *out = 100;
-            return;
-        }
-        a.getHx_Device1_Process0_Buffer_0_DRAM_A_0_FillLevel(out, 0, 2, true);
-        std::uint32_t level = 0;
-        a.getHx_Device1_Process0_Buffer_0_DRAM_A_0_DRAM_A_1_FillLevel(&level, 0, 2, true);
-        *out = std::max(*out, level);
-        a.getHx_Device1_Process0_Buffer_0_DRAM_A_0_DRAM_A_2_FillLevel(&level, 0, 2, true);
-        *out = std::max(*out, level);
-        a.getHx_Device1_Process0_Buffer_0_DRAM_A_0_DRAM_A_3_FillLevel(&level, 0, 2, true);
-        *out = std::max(*out, level);
-    }
-
     // How many lines of lineCount pixels of bitsPerPixel the frame buffer holds, by the applet's
     // rule, from the RAM widths the design reports.
     void computeBufferLineCapacity(std::uint32_t lineCount, std::uint32_t bitsPerPixel,

@@ -53,7 +53,7 @@ protected:
         return values;
     }
 };
-KALT_TEST_OVER_APPLETS(AppletConfiguration, kEveryApplet);
+KALT_TEST_OVER_APPLETS(AppletConfiguration, kEveryCompleteApplet);
 
 // Loading a saved file into the instance that saved it changes neither a value nor the design.
 TEST_P(AppletConfiguration, SaveLoadRoundTripKeepsValuesAndDesign) {

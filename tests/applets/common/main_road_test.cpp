@@ -1,7 +1,9 @@
-// The Kestrel library's main road, driven through its exports on the simulated board: creation and
-// its failures, the parameter registry with direct register and design-parameter access, events,
-// and the set/get dispatch with its text hand-out.
-#include "KestrelTestSupport.h"
+// Every applet library's main road, driven through its exports on the simulated board: creation
+// and its failures, the parameter registry with direct register and design-parameter access,
+// events, and the set/get dispatch with its text hand-out. What differs between the applets (the
+// counts, the registers of their designs, their identifiers) is a row of kFacts.
+#include "AppletCapabilities.h"
+#include "AppletTestSupport.h"
 
 #include "kalt_sim/simctl.h"
 #include "wrapper/SdkIds.h"
@@ -9,32 +11,89 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-using namespace kestrel_test;
+using namespace kalt_test;
 using kalt::host::AppletExports;
 using kalt::host::AppletInstance;
 
 constexpr std::uint64_t kDevice = 0x4B35;
 using namespace kalt::sdk;
-constexpr const char* kHapIdentifier = "5e1f0c3a-7b24-4d8e-9a61-2c3b4d5e6f70";
 
-class KestrelMainRoad : public KestrelTest {
+struct StandardRow {
+    std::int32_t index;
+    const char* name;
+    std::int32_t id;
+};
+struct Register {
+    const char* name;
+    std::int32_t id;
+};
+struct EventRow {
+    const char* sdkName;
+    const char* designName;
+};
+
+constexpr EventRow kKestrelEvents[] = {
+#define KALT_SDK_EVENT(NAME, DESIGN) {#NAME, DESIGN},
+#include "kestrel/SdkEvents.def"
+#undef KALT_SDK_EVENT
+};
+constexpr EventRow kPloverEvents[] = {
+#define KALT_SDK_EVENT(NAME, DESIGN) {#NAME, DESIGN},
+#include "plover/SdkEvents.def"
+#undef KALT_SDK_EVENT
+};
+
+// What one applet's main road answers, from its tables and its simulated design.
+struct MainRoadFacts {
+    const char* hapFile;
+    const char* hapIdentifier;
+    std::int32_t standardCount;
+    std::vector<StandardRow> standardRows; // samples, the last registered one among them
+    std::int32_t registerCount;            // registers of the simulated design
+    Register firstRegister, lastRegister;  // in the order the design lists them
+    Register register32;                   // a 32-bit register and its reset value
+    std::uint32_t register32Value;
+    Register registerWide; // wider than 32 bits, read as 8 bytes
+    std::uint64_t registerWideValue;
+    Register register64; // writable, 64 bits
+    std::vector<EventRow> events;
+    const char* unboundEvent; // a design event of another kind, not offered under its name
+};
+
+const std::map<std::string, MainRoadFacts> kFacts = {
+    {"Kestrel",
+     {"Kestrel.hap", "5e1f0c3a-7b24-4d8e-9a61-2c3b4d5e6f70", 159,
+      {{0, "FG_TIMEOUT", 600}, {23, "FG_TRANSFER_LEN", 5210}, {51, "FG_WIDTH", 100},
+       {158, "FG_TRIGGER_OUTPUT_EVENT_SELECT", 300242}},
+      9, {"DRA_CameraLinkReset", 1004097}, {"DRA_Scratch64", 1004224}, {"DRA_Scratch32", 1004160}, 0xDEADBEEF,
+      {"DRA_FrameCounter", 1004176}, 0x123456789Aull, {"DRA_Scratch64", 1004224},
+      {std::begin(kKestrelEvents), std::end(kKestrelEvents)}, "Device1_Process0_Debug_InjectDone"}},
+    {"Plover",
+     {"Plover.hap", "c3d9a1f2-6b47-4e05-8d2a-7f1e90b3c5a8", 171,
+      {{0, "FG_TIMEOUT", 600}, {23, "FG_TRANSFER_LEN", 5210}, {50, "FG_WIDTH", 100},
+       {170, "FG_CUSTOM_SIGNAL_EVENT_1_POLARITY", 200443}},
+      5, {"DRA_ExsyncControl", 1008193}, {"DRA_Scratch64", 1008257}, {"DRA_Scratch32", 1008225}, 0x5A5AA5A5,
+      {"DRA_EncoderPosition", 1008241}, 0x100000001ull, {"DRA_Scratch64", 1008257},
+      {std::begin(kPloverEvents), std::end(kPloverEvents)}, "Device1_Process0_Debug_InjectDone"}},
+};
+
+class AppletMainRoad : public AppletTest {
 protected:
-    static const AppletExports& x() { return kestrelLibrary().exports(); }
-    void** open(std::uint32_t flags = 0) {
-        instance = std::make_unique<AppletInstance>(kestrelLibrary(), kDevice, flags);
-        EXPECT_TRUE(instance->created()) << instance->creationError();
-        return instance->slot();
-    }
+    const MainRoadFacts& facts() const { return kFacts.at(GetParam()); }
+    const AppletExports& x() const { return exports(); }
+    void** open(std::uint32_t flags = 0) { return AppletTest::open(kDevice, flags); }
     std::int32_t set(std::int32_t id, const void* value, std::uint32_t dma = 0, std::int32_t type = 2) {
         return x().Fg_setParameterWithType(instance->slot(), id, value, dma, type);
     }
@@ -51,6 +110,7 @@ protected:
         return result;
     }
 };
+KALT_TEST_OVER_APPLETS(AppletMainRoad, kEveryApplet);
 
 // The names of the design and runtime parameters written so far, in order.
 std::vector<std::string> journalNames() {
@@ -77,7 +137,7 @@ std::int32_t journalWritesOf(std::int32_t id) {
 
 // ---- creation ----
 
-TEST_F(KestrelMainRoad, FlagsBitZeroSkipsTheDefaultsAndReachesTheInitialisation) {
+TEST_P(AppletMainRoad, FlagsBitZeroSkipsTheDefaultsAndReachesTheInitialisation) {
     struct Case {
         std::uint32_t flags;
         bool defaultsWritten;
@@ -100,7 +160,7 @@ TEST_F(KestrelMainRoad, FlagsBitZeroSkipsTheDefaultsAndReachesTheInitialisation)
     }
 }
 
-TEST_F(KestrelMainRoad, CreationWithoutAnErrorPointer) {
+TEST_P(AppletMainRoad, CreationWithoutAnErrorPointer) {
     void* slot = x().Std_entry(kDevice, nullptr, 1);
     ASSERT_NE(slot, nullptr);
     EXPECT_EQ(x().Fg_FreeGrabber(&slot), 0);
@@ -108,7 +168,7 @@ TEST_F(KestrelMainRoad, CreationWithoutAnErrorPointer) {
     EXPECT_EQ(ksim_openHardwareAppletCount(), 0);
 }
 
-TEST_F(KestrelMainRoad, EveryCreationFailureStoresItsCodeAndLeavesNothingBehind) {
+TEST_P(AppletMainRoad, EveryCreationFailureStoresItsCodeAndLeavesNothingBehind) {
     struct Case {
         const char* what;
         std::function<void()> arrange;
@@ -132,9 +192,9 @@ TEST_F(KestrelMainRoad, EveryCreationFailureStoresItsCodeAndLeavesNothingBehind)
     }
 }
 
-TEST_F(KestrelMainRoad, ExternalImageIsOpenedFromTheWorkingDirectoryWhenForced) {
+TEST_P(AppletMainRoad, ExternalImageIsOpenedFromTheWorkingDirectoryWhenForced) {
     ScopedEnv force("__KALT_FORCE_EXTERNAL_HAP", "1");
-    ScopedWorkFolder folder("kestrel-external-hap");
+    ScopedWorkFolder folder(GetParam() + "-external-hap");
 
     std::int32_t error = 0;
     EXPECT_EQ(x().Std_entry(kDevice, &error, 0), nullptr);
@@ -142,7 +202,7 @@ TEST_F(KestrelMainRoad, ExternalImageIsOpenedFromTheWorkingDirectoryWhenForced) 
     EXPECT_EQ(ksim_liveHandleCount(), 0);
 
     // The variant lacks the DVAL mode: it is the file's design that is open, with that id unresolved.
-    std::filesystem::copy_file(programFolder() / "Kestrel_missing.hap", folder.path() / "Kestrel.hap");
+    std::filesystem::copy_file(programFolder() / (GetParam() + "_missing.hap"), folder.path() / facts().hapFile);
     open(0);
     EXPECT_EQ(ksim_parameterId(nullptr, "Device1_Process0_Camera_DvalMode"), KSIM_ERR_UNKNOWN);
     std::int32_t dval = 0;
@@ -153,29 +213,24 @@ TEST_F(KestrelMainRoad, ExternalImageIsOpenedFromTheWorkingDirectoryWhenForced) 
 
 // ---- registry ----
 
-TEST_F(KestrelMainRoad, StandardParametersByIndexNameAndId) {
+TEST_P(AppletMainRoad, StandardParametersByIndexNameAndId) {
     open(1);
-    ASSERT_EQ(x().Fg_getNrOfParameter(instance->slot()), kStandardParameterCount);
-    struct Row {
-        std::int32_t index;
-        const char* name;
-        std::int32_t id;
-    };
-    for (const Row& row : {Row{0, "FG_TIMEOUT", 600}, Row{23, "FG_TRANSFER_LEN", 5210},
-                           Row{51, "FG_WIDTH", 100}, Row{158, "FG_TRIGGER_OUTPUT_EVENT_SELECT", 300242}}) {
+    const std::int32_t count = facts().standardCount;
+    ASSERT_EQ(x().Fg_getNrOfParameter(instance->slot()), count);
+    for (const StandardRow& row : facts().standardRows) {
         ASSERT_NE(x().Fg_getParameterName(instance->slot(), row.index), nullptr);
         EXPECT_STREQ(x().Fg_getParameterName(instance->slot(), row.index), row.name);
         EXPECT_EQ(x().Fg_getParameterId(instance->slot(), row.index), row.id);
     }
     // Every listed name finds the id of its index.
-    for (std::int32_t i = 0; i < kStandardParameterCount; ++i) {
+    for (std::int32_t i = 0; i < count; ++i) {
         const char* name = x().Fg_getParameterName(instance->slot(), i);
         ASSERT_NE(name, nullptr) << i;
         EXPECT_EQ(x().Fg_getParameterIdByName(instance->slot(), name),
                   x().Fg_getParameterId(instance->slot(), i))
             << name;
     }
-    EXPECT_EQ(x().Fg_getParameterName(instance->slot(), kStandardParameterCount), nullptr);
+    EXPECT_EQ(x().Fg_getParameterName(instance->slot(), count), nullptr);
     EXPECT_EQ(lastError(), kUnknown);
     EXPECT_EQ(x().Fg_getParameterId(instance->slot(), -1), kUnknown);
     for (const char* unknown : {"FG_PARAM_DESCR", "fg_width", "", "DHXA_Device1_Process0_Camera_DvalMode"}) {
@@ -183,57 +238,61 @@ TEST_F(KestrelMainRoad, StandardParametersByIndexNameAndId) {
     }
 }
 
-TEST_F(KestrelMainRoad, RegistersAreOfferedOnlyWhenDirectRegisterAccessIsSwitchedOn) {
+TEST_P(AppletMainRoad, RegistersAreOfferedOnlyWhenDirectRegisterAccessIsSwitchedOn) {
     struct Case {
         const char* value;
         bool enabled;
     };
+    const MainRoadFacts& f = facts();
     for (const Case& c : {Case{"Yes", true}, Case{"ON", true}, Case{"1", true}, Case{" yes", false},
                           Case{"enabled", false}}) {
         SCOPED_TRACE(c.value);
         ScopedEnv dra("KALT_ENABLE_DRA", c.value);
         ksim_reset();
         open(1);
-        EXPECT_EQ(x().Fg_getNrOfParameter(instance->slot()),
-                  kStandardParameterCount + (c.enabled ? kRegisterCount : 0));
-        EXPECT_EQ(x().Fg_getParameterIdByName(instance->slot(), "DRA_Scratch64"),
-                  c.enabled ? 1004224 : kUnknown);
+        EXPECT_EQ(x().Fg_getNrOfParameter(instance->slot()), f.standardCount + (c.enabled ? f.registerCount : 0));
+        EXPECT_EQ(x().Fg_getParameterIdByName(instance->slot(), f.register64.name),
+                  c.enabled ? f.register64.id : kUnknown);
         if (c.enabled) {
-            EXPECT_STREQ(x().Fg_getParameterName(instance->slot(), 159), "DRA_CameraLinkReset");
-            EXPECT_EQ(x().Fg_getParameterId(instance->slot(), 159), 1004097);
-            EXPECT_STREQ(x().Fg_getParameterName(instance->slot(), 167), "DRA_Scratch64");
-            EXPECT_EQ(instance->description("DRA_Scratch64"), "-");
+            const std::int32_t first = f.standardCount;
+            const std::int32_t last = f.standardCount + f.registerCount - 1;
+            EXPECT_STREQ(x().Fg_getParameterName(instance->slot(), first), f.firstRegister.name);
+            EXPECT_EQ(x().Fg_getParameterId(instance->slot(), first), f.firstRegister.id);
+            EXPECT_STREQ(x().Fg_getParameterName(instance->slot(), last), f.lastRegister.name);
+            EXPECT_EQ(x().Fg_getParameterId(instance->slot(), last), f.lastRegister.id);
+            EXPECT_EQ(instance->description(f.register64.name), "-");
         } else {
             // Without it an id in the register range is an unknown SDK id.
             std::uint32_t value = 1;
-            EXPECT_EQ(set(1004160, &value), kUnknown);
+            EXPECT_EQ(set(f.register32.id, &value), kUnknown);
         }
         instance.reset();
     }
 }
 
-TEST_F(KestrelMainRoad, RegisterIdsRouteToTheBoardByWidth) {
+TEST_P(AppletMainRoad, RegisterIdsRouteToTheBoardByWidth) {
     ScopedEnv dra("KALT_ENABLE_DRA", "true");
+    const MainRoadFacts& f = facts();
     open(1);
     std::uint64_t cell = ~std::uint64_t{0};
-    EXPECT_EQ(get(1004160, &cell), 0); // Scratch32: 4 bytes
-    EXPECT_EQ(cell, 0xFFFFFFFF00000000ull | 0xDEADBEEFull);
+    EXPECT_EQ(get(f.register32.id, &cell), 0); // 4 bytes
+    EXPECT_EQ(cell, 0xFFFFFFFF00000000ull | f.register32Value);
     cell = 0;
-    EXPECT_EQ(get(1004176, &cell), 0); // FrameCounter, 40 bits: 8 bytes
-    EXPECT_EQ(cell, 0x123456789Aull);
+    EXPECT_EQ(get(f.registerWide.id, &cell), 0); // above 32 bits: 8 bytes
+    EXPECT_EQ(cell, f.registerWideValue);
     std::uint64_t written = 0x0102030405060708ull;
-    EXPECT_EQ(set(1004224, &written), 0);
+    EXPECT_EQ(set(f.register64.id, &written), 0);
     std::uint64_t board = 0;
-    EXPECT_EQ(ksim_getRegister(kDevice, 4224, &board), 0);
+    EXPECT_EQ(ksim_getRegister(kDevice, static_cast<std::uint32_t>(f.register64.id - 1000000), &board), 0);
     EXPECT_EQ(board, written);
 }
 
-TEST_F(KestrelMainRoad, DesignParametersAreOfferedWhenAllAreSwitchedOn) {
+TEST_P(AppletMainRoad, DesignParametersAreOfferedWhenAllAreSwitchedOn) {
     ScopedEnv dra("KALT_ENABLE_DRA", "1");
     ScopedEnv dhxa("KALT_ENABLE_DHXA", "True");
     open(1);
     std::vector<std::string> all = names();
-    constexpr std::size_t kFirst = kStandardParameterCount + kRegisterCount;
+    const std::size_t kFirst = facts().standardCount + facts().registerCount;
     ASSERT_GT(all.size(), kFirst);
     for (std::size_t i = kFirst; i < all.size(); ++i) {
         SCOPED_TRACE(all[i]);
@@ -259,38 +318,32 @@ TEST_F(KestrelMainRoad, DesignParametersAreOfferedWhenAllAreSwitchedOn) {
     EXPECT_EQ(design, 0u);
 }
 
-TEST_F(KestrelMainRoad, EventsByNameAndMask) {
+TEST_P(AppletMainRoad, EventsByNameAndMask) {
     open(1);
-    struct Event {
-        const char* name;
-        const char* designName;
-    };
-    static constexpr Event events[] = {
-#define KALT_SDK_EVENT(NAME, DESIGN) {#NAME, DESIGN},
-#include "SdkEvents.def"
-#undef KALT_SDK_EVENT
-    };
-    ASSERT_EQ(std::size(events), 32u);
-    // The simulated design describes the bound events in binding order from index 0.
-    for (std::size_t i = 0; i < std::size(events); ++i) {
-        std::uint64_t mask = std::uint64_t{1} << i;
-        EXPECT_EQ(x().Fg_getEventMask(instance->slot(), events[i].name), mask) << events[i].name;
-        EXPECT_EQ(x().Fg_getEventMask(instance->slot(), events[i].designName), mask) << events[i].designName;
+    const MainRoadFacts& f = facts();
+    // Each SDK event has the one-bit mask of its design event's position, under either name.
+    std::uint64_t seen = 0;
+    for (const EventRow& event : f.events) {
+        SCOPED_TRACE(event.sdkName);
+        const std::uint64_t mask = x().Fg_getEventMask(instance->slot(), event.sdkName);
+        ASSERT_EQ(std::popcount(mask), 1);
+        EXPECT_EQ(seen & mask, 0u);
+        seen |= mask;
+        EXPECT_EQ(x().Fg_getEventMask(instance->slot(), event.designName), mask);
         const char* name = x().Fg_getEventName(instance->slot(), mask);
         ASSERT_NE(name, nullptr);
-        EXPECT_STREQ(name, events[i].name);
+        EXPECT_STREQ(name, event.sdkName);
     }
-    // Index 32 is an event of another kind: not under its own name.
-    EXPECT_EQ(x().Fg_getEventMask(instance->slot(), "Device1_Process0_Debug_InjectDone"), 0u);
+    // An event of another kind is not offered under its own name.
+    EXPECT_EQ(x().Fg_getEventMask(instance->slot(), f.unboundEvent), 0u);
     EXPECT_EQ(lastError(), kUnknown);
-    EXPECT_EQ(x().Fg_getEventName(instance->slot(), std::uint64_t{1} << 32), nullptr);
     EXPECT_EQ(x().Fg_getEventMask(instance->slot(), "FG_NO_SUCH_EVENT"), 0u);
     EXPECT_EQ(x().Fg_getEventName(instance->slot(), 3), nullptr);
 }
 
 // ---- dispatch ----
 
-TEST_F(KestrelMainRoad, ReadOnlyAndUnknownIdsAreRefusedWithoutReachingTheRuntime) {
+TEST_P(AppletMainRoad, ReadOnlyAndUnknownIdsAreRefusedWithoutReachingTheRuntime) {
     open(1);
     ksim_journalClear();
     struct Case {
@@ -315,7 +368,7 @@ TEST_F(KestrelMainRoad, ReadOnlyAndUnknownIdsAreRefusedWithoutReachingTheRuntime
     EXPECT_EQ(lastError(), 0);
 }
 
-TEST_F(KestrelMainRoad, OnlyDmaIndexZeroIsAcceptedButTheProcessCountIsAnsweredForAny) {
+TEST_P(AppletMainRoad, OnlyDmaIndexZeroIsAcceptedButTheProcessCountIsAnsweredForAny) {
     open(1);
     std::int32_t value = 5000;
     EXPECT_EQ(set(FG_TIMEOUT, &value, 1), kUnknown);
@@ -328,7 +381,7 @@ TEST_F(KestrelMainRoad, OnlyDmaIndexZeroIsAcceptedButTheProcessCountIsAnsweredFo
     }
 }
 
-TEST_F(KestrelMainRoad, RuntimeOwnedIdsAreReadFromTheRuntimeWithTheCallersType) {
+TEST_P(AppletMainRoad, RuntimeOwnedIdsAreReadFromTheRuntimeWithTheCallersType) {
     open(1);
     std::uint32_t dmas = 0;
     EXPECT_EQ(get(FG_NR_OF_DMAS, &dmas), 0);
@@ -346,13 +399,13 @@ TEST_F(KestrelMainRoad, RuntimeOwnedIdsAreReadFromTheRuntimeWithTheCallersType) 
     EXPECT_EQ(x().Fg_freeParameterStringWithType(instance->slot(), FG_NR_OF_DMAS, text, 0, 22), 0);
 }
 
-TEST_F(KestrelMainRoad, TextsAreHandedOutAsCopiesForTypeTwentyTwoAndWrittenInPlaceOtherwise) {
+TEST_P(AppletMainRoad, TextsAreHandedOutAsCopiesForTypeTwentyTwoAndWrittenInPlaceOtherwise) {
     open(1);
     struct Case {
         std::int32_t id;
         const char* text;
     };
-    for (const Case& c : {Case{FG_HAP_FILE, "Kestrel.hap"}, Case{FG_APPLET_ID, kHapIdentifier}}) {
+    for (const Case& c : {Case{FG_HAP_FILE, facts().hapFile}, Case{FG_APPLET_ID, facts().hapIdentifier}}) {
         SCOPED_TRACE(c.text);
         char* first = nullptr;
         char* second = nullptr;
@@ -379,7 +432,7 @@ TEST_F(KestrelMainRoad, TextsAreHandedOutAsCopiesForTypeTwentyTwoAndWrittenInPla
     EXPECT_EQ(width[1], -1);
 }
 
-TEST_F(KestrelMainRoad, ParameterDescriptionsByName) {
+TEST_P(AppletMainRoad, ParameterDescriptionsByName) {
     open(1);
     struct Case {
         const char* name;

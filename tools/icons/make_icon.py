@@ -1,11 +1,10 @@
 #!/usr/bin/env python3
-"""Draws the Kestrel applet icon: a white letter K on a rust-brown rounded square, 32 x 32 pixels,
-RGBA, edges smoothed by 4 x 4 supersampling. Standard library only.
+"""Draws an applet icon: the applet's white initial on a rounded square of its own colour, 32 x 32
+pixels, RGBA, edges smoothed by 4 x 4 supersampling. Standard library only.
 
-    make_icon.py [OUTPUT]      (default: icon.png beside the tools folder)
+    make_icon.py APPLET OUTPUT      (APPLET: kestrel, plover)
 """
 import math
-import os
 import struct
 import sys
 import zlib
@@ -13,8 +12,7 @@ import zlib
 SIZE = 32
 SAMPLES = 4  # per axis and pixel
 
-BACKGROUND = (166, 82, 40)  # the kestrel's rust-brown back
-LETTER = (255, 250, 240)
+LETTER_COLOUR = (255, 250, 240)
 CORNER_RADIUS = 6.0
 
 
@@ -33,12 +31,28 @@ def near_segment(x, y, ax, ay, bx, by, half_width):
     return math.hypot(x - (ax + t * dx), y - (ay + t * dy)) <= half_width
 
 
-def inside_letter(x, y):
+def letter_k(x, y):
     """A K of three strokes: the stem, the upper arm and the leg."""
     stem = 9.0 <= x <= 13.5 and 6.0 <= y <= 26.0
     arm = near_segment(x, y, 12.0, 17.0, 22.5, 7.0, 2.2)
     leg = near_segment(x, y, 14.5, 15.0, 23.0, 25.0, 2.2)
     return stem or arm or leg
+
+
+def letter_p(x, y):
+    """A P: the stem and a bowl, a ring closed against the stem."""
+    stem = 9.0 <= x <= 13.5 and 6.0 <= y <= 26.0
+    ring = abs(math.hypot(x - 15.5, y - 11.75) - 4.5) <= 2.2 and x >= 11.0
+    return stem or ring
+
+
+# Per applet: the colour of the tile and the initial.
+APPLETS = {
+    "kestrel": ((166, 82, 40), letter_k),  # the kestrel's rust-brown back
+    "plover": ((92, 110, 84), letter_p),  # the plover's grey-green back
+}
+BACKGROUND, inside_letter = APPLETS["kestrel"]
+LETTER = LETTER_COLOUR
 
 
 def pixel(px, py):
@@ -71,8 +85,11 @@ def png():
 
 
 def main():
-    default = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "icon.png")
-    target = sys.argv[1] if len(sys.argv) > 1 else default
+    global BACKGROUND, inside_letter
+    if len(sys.argv) != 3 or sys.argv[1] not in APPLETS:
+        sys.exit(__doc__)
+    BACKGROUND, inside_letter = APPLETS[sys.argv[1]]
+    target = sys.argv[2]
     with open(target, "wb") as out:
         out.write(png())
 

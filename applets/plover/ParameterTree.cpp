@@ -1,0 +1,26 @@
+// The parameter description of the Plover applet: the fixed tree of ParameterTree.def, then the
+// design's registers and selected design parameters when asked for.
+#include "AllowedValues.h"
+#include "PloverApplet.h"
+
+#define KALT_TREE_NO_UNIT ""
+#include "tree/ParameterTree.h"
+
+namespace plover {
+
+namespace {
+
+#define KALT_TREE_DEF "ParameterTree.def"
+#include "tree/TreeRows.inc"
+#undef KALT_TREE_DEF
+
+static_assert(kalt::applets::tree::categoryCount(kTreeRows) == 30, "the description has 30 categories");
+static_assert(kalt::applets::tree::parameterCount(kTreeRows) == 164, "the description has 164 parameters");
+
+} // namespace
+
+void FgHxWrapperImpl::buildParameterInfoTree() {
+    kalt::applets::tree::buildParameterTree(*this, kTreeRows, directIdByName);
+}
+
+} // namespace plover

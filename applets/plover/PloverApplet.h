@@ -1,0 +1,218 @@
+// The Plover applet class: grey line-scan Camera Link cameras, 16-bit processing and one
+// 4096-entry lookup table, with the line-scan trigger system (line and image trigger, ExSync,
+// shaft encoder, flash), the routing of trigger and camera signals to the camera-control lines and
+// general-purpose outputs, and the signal analyzers. The generic part comes from AppletInstance;
+// each area of the applet is a mixin over this class and reaches it through self(): the stored
+// values below, the design-parameter accessors and the other areas' members.
+#pragma once
+
+#include "AllowedValues.h"
+#include "PendingImagePath.h"
+#include "PendingLineScan.h"
+#include "discovery/Discovery.h"
+#include "fill_level/FillLevel.h"
+#include "wrapper/AppletInstance.h"
+#include "wrapper/CommonSdkHandlers.h"
+#include "wrapper/DebugSourceHandlers.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace plover {
+
+class FgHxWrapperImpl final : public kalt::framework::AppletInstance<FgHxWrapperImpl>,
+                              public kalt::framework::CommonSdkHandlers<FgHxWrapperImpl>,
+                              public kalt::framework::DebugSourceHandlers<FgHxWrapperImpl>,
+                              public kalt::applets::FillLevel<FgHxWrapperImpl>,
+                              public plover::PendingImagePath<FgHxWrapperImpl>,
+                              public plover::PendingLineScan<FgHxWrapperImpl>,
+                              public kalt::applets::Discovery<FgHxWrapperImpl> {
+    friend class kalt::framework::AppletInstance<FgHxWrapperImpl>;
+    friend class kalt::framework::CommonSdkHandlers<FgHxWrapperImpl>;
+    friend class kalt::framework::DebugSourceHandlers<FgHxWrapperImpl>;
+    friend class kalt::applets::FillLevel<FgHxWrapperImpl>;
+    friend class plover::PendingImagePath<FgHxWrapperImpl>;
+    friend class plover::PendingLineScan<FgHxWrapperImpl>;
+    friend class kalt::applets::Discovery<FgHxWrapperImpl>;
+    friend FgHxWrapper* kalt::framework::createInstance<FgHxWrapperImpl>(std::uint64_t, std::int32_t*,
+                                                                         std::uint32_t);
+
+public:
+    static constexpr const char* kAppletName = "Plover";
+    static constexpr const char* kAppletVersion = "2.6";
+    static constexpr const char* kHapFileName = "Plover.hap";
+    static constexpr std::size_t kProcessCount = 1;
+    // One table of 4096 entries.
+    static constexpr std::size_t kLutSize = 4096;
+    // The most debug sources a Plover design reports.
+    static constexpr std::size_t kDebugSourceCapacity = 16;
+    // The design describes the inputs of its output-format stage.
+    static constexpr bool kDesignHasOutputFormatStage = true;
+    // The image buffer is one bank.
+    static constexpr std::size_t kFillLevelBanks = 1;
+    // The allowed values of the enumerated parameters, as the shared handlers check them.
+    using Allowed = plover::Allowed;
+    // The embedded hardware-applet image.
+    static const void* hapImage();
+    static std::uint64_t hapImageSize();
+
+    explicit FgHxWrapperImpl(std::int32_t portCount);
+
+    KALT_APPLET_TABLE_DECLARATIONS(FgHxWrapperImpl)
+
+#define KALT_HX_PARAMETERS_DEF "HxParameters.def"
+#include "wrapper/HxAccessors.inc"
+#undef KALT_HX_PARAMETERS_DEF
+
+public:
+    // virtual slots 1, 2 and 8
+    bool loadConfigValues(Fg_ConfigFileParser& parser) override;
+    void saveConfigValues(Fg_ConfigFileParser& parser) override;
+    void buildParameterInfoTree() override;
+
+    // The last step of creation: every stored value through its setter, errors dropped.
+    void applyDefaults();
+
+    // The state the design starts in once discovery has found what it offers, before the
+    // defaults.
+    void setDesignStartState() {}
+
+    void get_FG_HAP_FILE(char* out);
+
+    // The values of design writes that release or set a pulse.
+    static constexpr std::int32_t constantZero = 0;
+    static constexpr std::int32_t constantOne = 1;
+
+    // The stored value of every settable SDK parameter, with its start value. Times are in
+    // microseconds, frequencies in MHz, rates in Hz.
+    struct SdkShadowValues {
+        std::int32_t FG_TIMEOUT = 1000000;
+        std::int32_t FG_CAMERA_LINK_CAMTYPE = 108;
+        std::int32_t FG_USEDVAL = 1;
+        std::uint32_t FG_CAMERA_LINK_CORE_RESET = 0;
+        std::int32_t FG_DEBUGSOURCE = 0;
+        std::int32_t FG_DEBUGINENABLE = 0;
+        std::string FG_DEBUGFILE;
+        std::int32_t FG_DEBUGINSERT = 1;
+        std::uint64_t FG_DEBUGWRITEPIXEL = 0;
+        std::int32_t FG_DEBUGWRITEFLAG = 0;
+        std::int32_t FG_DEBUGOUTENABLE = 0;
+        std::string FG_DEBUGSAVECONFIG;
+
+        std::uint32_t FG_TAPGEOMETRY = 0x1100000;
+        std::uint32_t FG_SENSORWIDTH = 1024;
+        std::int32_t FG_VANTAGEPOINT = 0;
+        std::uint32_t FG_WIDTH = 1024;
+        std::uint32_t FG_HEIGHT = 1024;
+        std::uint32_t FG_XOFFSET = 0;
+        std::uint32_t FG_YOFFSET = 0;
+        std::int32_t FG_FORMAT = 3;
+        std::int32_t FG_BITALIGNMENT = 1;
+        std::uint32_t FG_CUSTOM_BIT_SHIFT_RIGHT = 0;
+
+        std::int32_t FG_CAMERASIMULATOR_ENABLE = 0;
+        std::uint32_t FG_CAMERASIMULATOR_WIDTH = 1024;
+        std::uint32_t FG_CAMERASIMULATOR_LINE_GAP = 0;
+        std::uint32_t FG_CAMERASIMULATOR_HEIGHT = 1024;
+        std::uint32_t FG_CAMERASIMULATOR_FRAME_GAP = 0;
+        std::int32_t FG_CAMERASIMULATOR_PATTERN = 3;
+        std::uint32_t FG_CAMERASIMULATOR_PATTERN_OFFSET = 0;
+        std::int32_t FG_CAMERASIMULATOR_ROLL = 1;
+        std::int32_t FG_CAMERASIMULATOR_SELECT_MODE = 1;
+        double FG_CAMERASIMULATOR_PIXEL_FREQUENCY = 40.0;
+        double FG_CAMERASIMULATOR_LINERATE = 10240.0;
+        double FG_CAMERASIMULATOR_FRAMERATE = 10.0;
+        std::int32_t FG_CAMERASIMULATOR_TRIGGER_MODE = 0;
+        std::uint32_t FG_IMG_SELECT_PERIOD = 1;
+        std::uint32_t FG_IMG_SELECT = 0;
+
+        std::int32_t FG_LUT_ENABLE = 0;
+        std::int32_t FG_LUT_TYPE = 3;
+        std::array<std::int32_t, kLutSize> FG_LUT_VALUE{};
+        std::string FG_LUT_CUSTOM_FILE;
+        std::string FG_LUT_SAVE_FILE;
+        double FG_PROCESSING_OFFSET = 0.0;
+        double FG_PROCESSING_GAIN = 1.0;
+        double FG_PROCESSING_GAMMA = 1.0;
+        std::int32_t FG_PROCESSING_INVERT = 0;
+
+        std::int32_t FG_LINETRIGGERMODE = 1;
+        std::int32_t FG_EXSYNCON = 1;
+        std::int32_t FG_LINETRIGGERINSRC = 1;
+        std::int32_t FG_LINETRIGGERINPOLARITY = 0;
+        double FG_LINETRIGGERDEBOUNCING = 0.112;
+        std::int32_t FG_LINE_DOWNSCALE = 1;
+        std::int32_t FG_LINE_DOWNSCALEINIT = 1;
+        std::int32_t FG_SHAFTENCODERON = 0;
+        std::int32_t FG_SHAFTENCODERMODE = 1;
+        std::int32_t FG_SHAFTENCODERINSRC = 2;
+        std::int32_t FG_SHAFTENCODERLEADING = 0;
+        std::int32_t FG_SHAFTENCODER_COMPENSATION_ENABLE = 1;
+        std::int32_t FG_SHAFTENCODER_COMPENSATION_COUNT = 0;
+        double FG_LINEPERIODE = 200.0;
+        double FG_LINEEXPOSURE = 19.0;
+        std::int32_t FG_EXSYNCPOLARITY = 1;
+        double FG_LINETRIGGERDELAY = 0.0;
+
+        std::int32_t FG_IMGTRIGGERMODE = 0;
+        std::int32_t FG_IMGTRIGGERON = 1;
+        std::int32_t FG_FLASHON = 1;
+        std::int32_t FG_IMGTRIGGER_ASYNC_HEIGHT = 1024;
+        std::int32_t FG_IMGTRIGGERINSRC = 0;
+        std::int32_t FG_IMGTRIGGERINPOLARITY = 0;
+        std::int32_t FG_IMGTRIGGERGATEDELAY = 0;
+        double FG_IMGTRIGGERDEBOUNCING = 0.112;
+        std::int32_t FG_FLASH_POLARITY = 1;
+        std::int32_t FG_STROBEPULSEDELAY = 0;
+        std::uint32_t FG_SENDSOFTWARETRIGGER = 1;
+        std::int32_t FG_SETSOFTWARETRIGGER = 0;
+
+        std::int32_t FG_CC1_SOURCE = 2000;
+        std::int32_t FG_CC1_POLARITY = 1;
+        std::int32_t FG_CC2_SOURCE = 5;
+        std::int32_t FG_CC2_POLARITY = 1;
+        std::int32_t FG_CC3_SOURCE = 5;
+        std::int32_t FG_CC3_POLARITY = 1;
+        std::int32_t FG_CC4_SOURCE = 5;
+        std::int32_t FG_CC4_POLARITY = 1;
+
+        std::int32_t FG_TRIGGEROUT_GPO_0_SOURCE = 2002;
+        std::int32_t FG_TRIGGEROUT_GPO_0_POLARITY = 1;
+        std::int32_t FG_TRIGGEROUT_GPO_1_SOURCE = 2001;
+        std::int32_t FG_TRIGGEROUT_GPO_1_POLARITY = 1;
+        std::int32_t FG_TRIGGEROUT_GPO_2_SOURCE = 2000;
+        std::int32_t FG_TRIGGEROUT_GPO_2_POLARITY = 1;
+        std::int32_t FG_TRIGGEROUT_GPO_3_SOURCE = 5;
+        std::int32_t FG_TRIGGEROUT_GPO_3_POLARITY = 1;
+        std::int32_t FG_TRIGGEROUT_GPO_4_SOURCE = 5;
+        std::int32_t FG_TRIGGEROUT_GPO_4_POLARITY = 1;
+        std::int32_t FG_TRIGGEROUT_GPO_5_SOURCE = 5;
+        std::int32_t FG_TRIGGEROUT_GPO_5_POLARITY = 1;
+        std::int32_t FG_TRIGGEROUT_GPO_6_SOURCE = 5;
+        std::int32_t FG_TRIGGEROUT_GPO_6_POLARITY = 1;
+        std::int32_t FG_TRIGGEROUT_GPO_7_SOURCE = 5;
+        std::int32_t FG_TRIGGEROUT_GPO_7_POLARITY = 1;
+        std::int32_t FG_TRIGGEROUT_FRONT_GPO_0_SOURCE = 2002;
+        std::int32_t FG_TRIGGEROUT_FRONT_GPO_0_POLARITY = 1;
+        std::int32_t FG_TRIGGEROUT_FRONT_GPO_1_SOURCE = 2001;
+        std::int32_t FG_TRIGGEROUT_FRONT_GPO_1_POLARITY = 1;
+
+        std::int32_t FG_DIGIO_OUTPUT = 3;
+        std::int32_t FG_SIGNAL_ANALYZER_0_SOURCE = 2000;
+        std::int32_t FG_SIGNAL_ANALYZER_0_POLARITY = 1;
+        std::int32_t FG_SIGNAL_ANALYZER_1_SOURCE = 2100;
+        std::int32_t FG_SIGNAL_ANALYZER_1_POLARITY = 1;
+        std::int32_t FG_SIGNAL_ANALYZER_CLEAR = 1;
+        std::int32_t FG_CCSEL0 = 0;
+        std::int32_t FG_CCSEL1 = 5;
+        std::int32_t FG_CCSEL2 = 5;
+        std::int32_t FG_CCSEL3 = 5;
+        std::int32_t FG_CUSTOM_SIGNAL_EVENT_0_SOURCE = 2000;
+        std::int32_t FG_CUSTOM_SIGNAL_EVENT_0_POLARITY = 1;
+        std::int32_t FG_CUSTOM_SIGNAL_EVENT_1_SOURCE = 2002;
+        std::int32_t FG_CUSTOM_SIGNAL_EVENT_1_POLARITY = 1;
+    } sdkShadow;
+};
+
+} // namespace plover
