@@ -9,13 +9,15 @@
 namespace plover {
 
 #define PLOVER_PENDING_SET(NAME, TYPE)                                                                       \
-    void set_##NAME(TYPE, bool throwOnError) {                                                              \
+    void set_##NAME(TYPE, bool throwOnError) {                                                               \
         if (throwOnError) {                                                                                  \
             throw kalt::framework::codes::kUnknown;                                                          \
         }                                                                                                    \
     }
 #define PLOVER_PENDING_GET(NAME, TYPE)                                                                       \
-    void get_##NAME(TYPE*) { throw kalt::framework::codes::kUnknown; }
+    void get_##NAME(TYPE*) {                                                                                 \
+        throw kalt::framework::codes::kUnknown;                                                              \
+    }
 #define PLOVER_PENDING(NAME, TYPE) PLOVER_PENDING_SET(NAME, TYPE) PLOVER_PENDING_GET(NAME, TYPE)
 
 template <class Applet> class PendingLineScan {
