@@ -4,6 +4,8 @@
 // Each test looks at what reached the simulated design.
 #include "PloverTestSupport.h"
 
+#include "ConfigurationFiles.h"
+
 #include "wrapper/SdkIds.h"
 
 #include <gtest/gtest.h>
@@ -306,6 +308,25 @@ TEST_F(PloverTest, TheCameraFormatSetsOnlyTheBaseMode) {
                                       : std::vector<std::string>{});
     }
     EXPECT_EQ(sdk->get<std::int32_t>(FG_CAMERA_LINK_CAMTYPE), 108);
+}
+
+// A configuration file may leave a format without a bit depth in the stored value (its setter
+// refuses it, the load keeps it): the sensor width then cannot be set.
+TEST_F(PloverTest, ASensorNeedsACameraFormatWithABitDepth) {
+    ScopedWorkFolder folder("plover-camera-format");
+    if (instance->exports().Fg_saveConfig(instance->slot(), "saved.mcf") != 0) {
+        GTEST_SKIP() << "Plover saves no complete configuration while handlers are placeholders";
+    }
+    const std::string file =
+        withLine(readFile("saved.mcf"), "FG_CAMERA_LINK_CAMTYPE", "FG_CAMERA_LINK_CAMTYPE=9;");
+    writeFile("unknown.mcf", file);
+    instance->exports().Fg_loadConfig(instance->slot(), "unknown.mcf");
+    ASSERT_EQ(sdk->get<std::int32_t>(FG_CAMERA_LINK_CAMTYPE), 9);
+    ksim_journalClear();
+    EXPECT_EQ(sdk->set(FG_SENSORWIDTH, 2048u), kRuntimeFailed);
+    EXPECT_EQ(sdk->set(FG_SENSORWIDTH, 3u), kValueNotAllowed); // the smallest width is checked first
+    EXPECT_EQ(sdk->get<std::uint32_t>(FG_SENSORWIDTH), 1024u);
+    EXPECT_TRUE(writtenNames().empty());
 }
 
 // ---- output format and dynamic shift ----

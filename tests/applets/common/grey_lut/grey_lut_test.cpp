@@ -88,6 +88,9 @@ struct Curve {
 };
 
 TEST_P(GreyLut, TheProcessorMapsTwelveBitInputsToSixteenBitOutputs) {
+    // The defaults compute the table from the start values.
+    EXPECT_EQ(designTable()[2048], 32776u);
+    EXPECT_EQ(appletTable()[1], 16u);
     const Curve curves[] = {
         {"start values: a straight line",
          0.0,
