@@ -107,7 +107,6 @@ public:
     void set_FG_SENSORHEIGHT(std::uint32_t value, bool throwOnError) {
         setSensorSize(Axis::Y, value, throwOnError);
     }
-    void get_FG_SENSORWIDTH(std::uint32_t* out) { *checkedOut(out) = self().sdkShadow.FG_SENSORWIDTH; }
     void get_FG_SENSORHEIGHT(std::uint32_t* out) { *checkedOut(out) = self().sdkShadow.FG_SENSORHEIGHT; }
 
     void set_FG_VANTAGEPOINT(std::int32_t value, bool throwOnError) {

@@ -86,7 +86,6 @@ public:
             a.updateLimits_FG_YOFFSET();
         }
     }
-    void get_FG_SENSORWIDTH(std::uint32_t* out) { *checkedOut(out) = self().sdkShadow.FG_SENSORWIDTH; }
 
     void set_FG_VANTAGEPOINT(std::int32_t value, bool throwOnError) {
         Applet& a = self();

@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -74,19 +74,41 @@ struct MainRoadFacts {
 
 const std::map<std::string, MainRoadFacts> kFacts = {
     {"Kestrel",
-     {"Kestrel.hap", "5e1f0c3a-7b24-4d8e-9a61-2c3b4d5e6f70", 159,
-      {{0, "FG_TIMEOUT", 600}, {23, "FG_TRANSFER_LEN", 5210}, {51, "FG_WIDTH", 100},
+     {"Kestrel.hap",
+      "5e1f0c3a-7b24-4d8e-9a61-2c3b4d5e6f70",
+      159,
+      {{0, "FG_TIMEOUT", 600},
+       {23, "FG_TRANSFER_LEN", 5210},
+       {51, "FG_WIDTH", 100},
        {158, "FG_TRIGGER_OUTPUT_EVENT_SELECT", 300242}},
-      9, {"DRA_CameraLinkReset", 1004097}, {"DRA_Scratch64", 1004224}, {"DRA_Scratch32", 1004160}, 0xDEADBEEF,
-      {"DRA_FrameCounter", 1004176}, 0x123456789Aull, {"DRA_Scratch64", 1004224},
-      {std::begin(kKestrelEvents), std::end(kKestrelEvents)}, "Device1_Process0_Debug_InjectDone"}},
+      9,
+      {"DRA_CameraLinkReset", 1004097},
+      {"DRA_Scratch64", 1004224},
+      {"DRA_Scratch32", 1004160},
+      0xDEADBEEF,
+      {"DRA_FrameCounter", 1004176},
+      0x123456789Aull,
+      {"DRA_Scratch64", 1004224},
+      {std::begin(kKestrelEvents), std::end(kKestrelEvents)},
+      "Device1_Process0_Debug_InjectDone"}},
     {"Plover",
-     {"Plover.hap", "c3d9a1f2-6b47-4e05-8d2a-7f1e90b3c5a8", 171,
-      {{0, "FG_TIMEOUT", 600}, {23, "FG_TRANSFER_LEN", 5210}, {50, "FG_WIDTH", 100},
+     {"Plover.hap",
+      "c3d9a1f2-6b47-4e05-8d2a-7f1e90b3c5a8",
+      171,
+      {{0, "FG_TIMEOUT", 600},
+       {23, "FG_TRANSFER_LEN", 5210},
+       {50, "FG_WIDTH", 100},
        {170, "FG_CUSTOM_SIGNAL_EVENT_1_POLARITY", 200443}},
-      5, {"DRA_ExsyncControl", 1008193}, {"DRA_Scratch64", 1008257}, {"DRA_Scratch32", 1008225}, 0x5A5AA5A5,
-      {"DRA_EncoderPosition", 1008241}, 0x100000001ull, {"DRA_Scratch64", 1008257},
-      {std::begin(kPloverEvents), std::end(kPloverEvents)}, "Device1_Process0_Debug_InjectDone"}},
+      5,
+      {"DRA_ExsyncControl", 1008193},
+      {"DRA_Scratch64", 1008257},
+      {"DRA_Scratch32", 1008225},
+      0x5A5AA5A5,
+      {"DRA_EncoderPosition", 1008241},
+      0x100000001ull,
+      {"DRA_Scratch64", 1008257},
+      {std::begin(kPloverEvents), std::end(kPloverEvents)},
+      "Device1_Process0_Debug_InjectDone"}},
 };
 
 class AppletMainRoad : public AppletTest {
@@ -202,7 +224,8 @@ TEST_P(AppletMainRoad, ExternalImageIsOpenedFromTheWorkingDirectoryWhenForced) {
     EXPECT_EQ(ksim_liveHandleCount(), 0);
 
     // The variant lacks the DVAL mode: it is the file's design that is open, with that id unresolved.
-    std::filesystem::copy_file(programFolder() / (GetParam() + "_missing.hap"), folder.path() / facts().hapFile);
+    std::filesystem::copy_file(programFolder() / (GetParam() + "_missing.hap"),
+                               folder.path() / facts().hapFile);
     open(0);
     EXPECT_EQ(ksim_parameterId(nullptr, "Device1_Process0_Camera_DvalMode"), KSIM_ERR_UNKNOWN);
     std::int32_t dval = 0;
@@ -250,7 +273,8 @@ TEST_P(AppletMainRoad, RegistersAreOfferedOnlyWhenDirectRegisterAccessIsSwitched
         ScopedEnv dra("KALT_ENABLE_DRA", c.value);
         ksim_reset();
         open(1);
-        EXPECT_EQ(x().Fg_getNrOfParameter(instance->slot()), f.standardCount + (c.enabled ? f.registerCount : 0));
+        EXPECT_EQ(x().Fg_getNrOfParameter(instance->slot()),
+                  f.standardCount + (c.enabled ? f.registerCount : 0));
         EXPECT_EQ(x().Fg_getParameterIdByName(instance->slot(), f.register64.name),
                   c.enabled ? f.register64.id : kUnknown);
         if (c.enabled) {
