@@ -1,0 +1,126 @@
+// Placeholders for the line-scan trigger and routing handlers until they are built in: each id
+// answers as an id without a handler (-2070). The routing in effect of the outputs, analyzers and
+// custom events is kept here already, with the values the design starts with.
+#pragma once
+
+#include "PendingHandlers.h"
+
+#include <array>
+#include <cstdint>
+
+namespace avocet {
+
+// The source and polarity of one routed signal.
+struct SignalSelection {
+    std::int32_t source;
+    std::int32_t polarity;
+};
+
+template <class Applet> class PendingLineScan {
+public:
+    // The routing last written to the design of general-purpose outputs 0 to 7, front outputs 0
+    // and 1, signal analyzers 0 and 1 and custom signal events 0 and 1, in this order: what the
+    // getters report and a configuration saves. 2000 is ExSync, 2001 ExSync2, 2002 the flash, 2100
+    // the line start and 5 the constant Vcc; 1 is high active.
+    std::array<SignalSelection, 14> appliedOutputRouting = {{
+        {2002, 1},
+        {2001, 1},
+        {2000, 1},
+        {5, 1},
+        {5, 1},
+        {5, 1},
+        {5, 1},
+        {5, 1},
+        {2002, 1},
+        {2001, 1},
+        {2000, 1},
+        {2100, 1},
+        {2000, 1},
+        {2002, 1},
+    }};
+
+    AVOCET_PENDING(FG_LINETRIGGERMODE, std::int32_t)
+    AVOCET_PENDING(FG_EXSYNCON, std::int32_t)
+    AVOCET_PENDING(FG_LINETRIGGERINSRC, std::int32_t)
+    AVOCET_PENDING(FG_LINETRIGGERINPOLARITY, std::int32_t)
+    AVOCET_PENDING(FG_LINETRIGGERDEBOUNCING, double)
+    AVOCET_PENDING(FG_LINE_DOWNSCALE, std::int32_t)
+    AVOCET_PENDING(FG_LINE_DOWNSCALEINIT, std::int32_t)
+    AVOCET_PENDING(FG_SHAFTENCODERON, std::int32_t)
+    AVOCET_PENDING(FG_SHAFTENCODERMODE, std::int32_t)
+    AVOCET_PENDING(FG_SHAFTENCODERINSRC, std::int32_t)
+    AVOCET_PENDING(FG_SHAFTENCODERLEADING, std::int32_t)
+    AVOCET_PENDING(FG_SHAFTENCODER_COMPENSATION_ENABLE, std::int32_t)
+    AVOCET_PENDING(FG_SHAFTENCODER_COMPENSATION_COUNT, std::int32_t)
+    AVOCET_PENDING(FG_LINEPERIODE, double)
+    AVOCET_PENDING(FG_LINEEXPOSURE, double)
+    AVOCET_PENDING(FG_EXSYNCPOLARITY, std::int32_t)
+    AVOCET_PENDING(FG_LINETRIGGERDELAY, double)
+    AVOCET_PENDING(FG_IMGTRIGGERMODE, std::int32_t)
+    AVOCET_PENDING(FG_IMGTRIGGERON, std::int32_t)
+    AVOCET_PENDING(FG_FLASHON, std::int32_t)
+    AVOCET_PENDING(FG_IMGTRIGGER_ASYNC_HEIGHT, std::int32_t)
+    AVOCET_PENDING_GET(FG_IMGTRIGGER_IS_BUSY, std::int32_t)
+    AVOCET_PENDING(FG_IMGTRIGGERINSRC, std::int32_t)
+    AVOCET_PENDING(FG_IMGTRIGGERINPOLARITY, std::int32_t)
+    AVOCET_PENDING(FG_IMGTRIGGERGATEDELAY, std::int32_t)
+    AVOCET_PENDING(FG_IMGTRIGGERDEBOUNCING, double)
+    AVOCET_PENDING(FG_FLASH_POLARITY, std::int32_t)
+    AVOCET_PENDING(FG_STROBEPULSEDELAY, std::int32_t)
+    AVOCET_PENDING_SET(FG_SENDSOFTWARETRIGGER, std::uint32_t)
+    AVOCET_PENDING(FG_SETSOFTWARETRIGGER, std::int32_t)
+    AVOCET_PENDING(FG_CC1_SOURCE, std::int32_t)
+    AVOCET_PENDING(FG_CC1_POLARITY, std::int32_t)
+    AVOCET_PENDING(FG_CC2_SOURCE, std::int32_t)
+    AVOCET_PENDING(FG_CC2_POLARITY, std::int32_t)
+    AVOCET_PENDING(FG_CC3_SOURCE, std::int32_t)
+    AVOCET_PENDING(FG_CC3_POLARITY, std::int32_t)
+    AVOCET_PENDING(FG_CC4_SOURCE, std::int32_t)
+    AVOCET_PENDING(FG_CC4_POLARITY, std::int32_t)
+    AVOCET_PENDING(FG_TRIGGEROUT_GPO_0_SOURCE, std::int32_t)
+    AVOCET_PENDING(FG_TRIGGEROUT_GPO_0_POLARITY, std::int32_t)
+    AVOCET_PENDING(FG_TRIGGEROUT_GPO_1_SOURCE, std::int32_t)
+    AVOCET_PENDING(FG_TRIGGEROUT_GPO_1_POLARITY, std::int32_t)
+    AVOCET_PENDING(FG_TRIGGEROUT_GPO_2_SOURCE, std::int32_t)
+    AVOCET_PENDING(FG_TRIGGEROUT_GPO_2_POLARITY, std::int32_t)
+    AVOCET_PENDING(FG_TRIGGEROUT_GPO_3_SOURCE, std::int32_t)
+    AVOCET_PENDING(FG_TRIGGEROUT_GPO_3_POLARITY, std::int32_t)
+    AVOCET_PENDING(FG_TRIGGEROUT_GPO_4_SOURCE, std::int32_t)
+    AVOCET_PENDING(FG_TRIGGEROUT_GPO_4_POLARITY, std::int32_t)
+    AVOCET_PENDING(FG_TRIGGEROUT_GPO_5_SOURCE, std::int32_t)
+    AVOCET_PENDING(FG_TRIGGEROUT_GPO_5_POLARITY, std::int32_t)
+    AVOCET_PENDING(FG_TRIGGEROUT_GPO_6_SOURCE, std::int32_t)
+    AVOCET_PENDING(FG_TRIGGEROUT_GPO_6_POLARITY, std::int32_t)
+    AVOCET_PENDING(FG_TRIGGEROUT_GPO_7_SOURCE, std::int32_t)
+    AVOCET_PENDING(FG_TRIGGEROUT_GPO_7_POLARITY, std::int32_t)
+    AVOCET_PENDING(FG_TRIGGEROUT_FRONT_GPO_0_SOURCE, std::int32_t)
+    AVOCET_PENDING(FG_TRIGGEROUT_FRONT_GPO_0_POLARITY, std::int32_t)
+    AVOCET_PENDING(FG_TRIGGEROUT_FRONT_GPO_1_SOURCE, std::int32_t)
+    AVOCET_PENDING(FG_TRIGGEROUT_FRONT_GPO_1_POLARITY, std::int32_t)
+    AVOCET_PENDING(FG_DIGIO_OUTPUT, std::int32_t)
+    AVOCET_PENDING_GET(FG_DIGIO_INPUT, std::int32_t)
+    AVOCET_PENDING(FG_SIGNAL_ANALYZER_0_SOURCE, std::int32_t)
+    AVOCET_PENDING(FG_SIGNAL_ANALYZER_0_POLARITY, std::int32_t)
+    AVOCET_PENDING_GET(FG_SIGNAL_ANALYZER_0_PERIOD_CURRENT, double)
+    AVOCET_PENDING_GET(FG_SIGNAL_ANALYZER_0_PERIOD_MAX, double)
+    AVOCET_PENDING_GET(FG_SIGNAL_ANALYZER_0_PERIOD_MIN, double)
+    AVOCET_PENDING_GET(FG_SIGNAL_ANALYZER_0_PULSE_COUNT, std::int32_t)
+    AVOCET_PENDING(FG_SIGNAL_ANALYZER_1_SOURCE, std::int32_t)
+    AVOCET_PENDING(FG_SIGNAL_ANALYZER_1_POLARITY, std::int32_t)
+    AVOCET_PENDING_GET(FG_SIGNAL_ANALYZER_1_PERIOD_CURRENT, double)
+    AVOCET_PENDING_GET(FG_SIGNAL_ANALYZER_1_PERIOD_MAX, double)
+    AVOCET_PENDING_GET(FG_SIGNAL_ANALYZER_1_PERIOD_MIN, double)
+    AVOCET_PENDING_GET(FG_SIGNAL_ANALYZER_1_PULSE_COUNT, std::int32_t)
+    AVOCET_PENDING_GET(FG_SIGNAL_ANALYZER_PULSE_COUNT_DIFFERENCE, std::int64_t)
+    AVOCET_PENDING(FG_SIGNAL_ANALYZER_CLEAR, std::int32_t)
+    AVOCET_PENDING(FG_CCSEL0, std::int32_t)
+    AVOCET_PENDING(FG_CCSEL1, std::int32_t)
+    AVOCET_PENDING(FG_CCSEL2, std::int32_t)
+    AVOCET_PENDING(FG_CCSEL3, std::int32_t)
+    AVOCET_PENDING(FG_CUSTOM_SIGNAL_EVENT_0_SOURCE, std::int32_t)
+    AVOCET_PENDING(FG_CUSTOM_SIGNAL_EVENT_0_POLARITY, std::int32_t)
+    AVOCET_PENDING(FG_CUSTOM_SIGNAL_EVENT_1_SOURCE, std::int32_t)
+    AVOCET_PENDING(FG_CUSTOM_SIGNAL_EVENT_1_POLARITY, std::int32_t)
+};
+
+} // namespace avocet
