@@ -3,12 +3,10 @@
 // missing key, a design without debug sources, an unreadable value), and a file saved by the
 // Windows build. The round trip every applet shares is in tests/applets/common.
 //
-// Two data files lie beside this source in data/:
-// - defaults.journal: the design writes of creating an instance with the defaults, one per line.
-//   Regenerate it with KESTREL_UPDATE_GOLDEN=1 after a deliberate change, and review the diff.
-// - windows_saved.rqc: a configuration saved by the Windows build (CRLF line ends), written by
-//   running this test under wine with KESTREL_WRITE_WINDOWS_SAMPLE=1.
+// The golden journal of the defaults and the file saved by the Windows build (data/) are checked
+// by tests/applets/common/configuration_test.cpp, as for every applet.
 #include "ConfigurationFiles.h"
+#include "JournalLines.h"
 #include "KestrelTestSupport.h"
 
 #include "kalt_sim/simctl.h"
@@ -36,57 +34,6 @@ using namespace kalt::sdk;
 constexpr std::uint64_t kDevice = 0xC0F6;
 constexpr std::int32_t kContentNotAcceptable = -5000;
 
-std::filesystem::path dataFolder() {
-    return std::filesystem::path(__FILE__).parent_path() / "data";
-}
-
-// One design write of the journal as a line: name, type and value (arrays by count and checksum).
-std::string describe(const KsimWrite& entry) {
-    std::ostringstream line;
-    line << entry.name << " " << entry.type << " ";
-    if (entry.data == nullptr) {
-        line << "-";
-    } else if (entry.type == KSIM_TEXT || entry.type == KSIM_TEXT_HANDED_OUT) {
-        line << "'" << reinterpret_cast<const char*>(entry.data) << "'";
-    } else if (entry.type == KSIM_DOUBLE) {
-        double value = 0;
-        std::memcpy(&value, entry.data, 8);
-        char text[40];
-        std::snprintf(text, sizeof text, "%.17g", value);
-        line << text;
-    } else if (entry.type == KSIM_FIELD_ACCESS) {
-        std::uint32_t header[3] = {};
-        std::memcpy(header, entry.data, sizeof header);
-        std::uint32_t checksum = 2166136261u;
-        for (std::uint32_t i = 24; i < entry.size; ++i) {
-            checksum = (checksum ^ entry.data[i]) * 16777619u;
-        }
-        line << "elements " << header[0] << " start " << header[1] << " count " << header[2] << " fnv "
-             << checksum;
-    } else if (entry.size == 8) {
-        std::uint64_t value = 0;
-        std::memcpy(&value, entry.data, 8);
-        line << value;
-    } else {
-        std::uint32_t value = 0;
-        std::memcpy(&value, entry.data, std::min<std::uint32_t>(entry.size, 4));
-        line << value;
-    }
-    line << " -> " << entry.result;
-    return line.str();
-}
-
-std::vector<std::string> journal() {
-    std::vector<std::string> lines;
-    for (std::int32_t i = 0; i < ksim_journalCount(); ++i) {
-        KsimWrite entry{};
-        if (ksim_journalEntry(i, &entry) == 0) {
-            lines.push_back(describe(entry));
-        }
-    }
-    return lines;
-}
-
 class KestrelConfiguration : public KestrelTest {
 protected:
     void open(std::uint32_t flags = 0) {
@@ -113,24 +60,6 @@ protected:
         return x().Fg_loadConfig(instance->slot(), path.string().c_str());
     }
 };
-
-// The defaults pass 75 values through their setters, in a fixed order; what reaches the design is
-// compared line by line with the reviewed journal.
-TEST_F(KestrelConfiguration, DefaultsWriteTheGoldenJournal) {
-    open(0);
-    const std::vector<std::string> written = journal();
-    const std::filesystem::path golden = dataFolder() / "defaults.journal";
-    if (kalt::os::getEnv("KESTREL_UPDATE_GOLDEN").has_value()) {
-        std::string text;
-        for (const std::string& line : written) {
-            text += line + "\n";
-        }
-        writeFile(golden, text);
-    }
-    const std::vector<std::string> expected = linesOf(readFile(golden));
-    ASSERT_FALSE(expected.empty()) << golden;
-    EXPECT_EQ(written, expected);
-}
 
 // Parts of the defaults' journal checked against the values the simulator must have: the select
 // mode switches to frame-rate mode and re-applies 10 frames per second over 1024 lines.
@@ -293,25 +222,6 @@ TEST_F(KestrelConfiguration, ValueThatCannotBeReadIsSavedEmptyAndLoadsBack) {
     EXPECT_EQ(values.size(), 91u);
     EXPECT_NE(std::find(values.begin(), values.end(), "FG_TRIGGERIN_DEBOUNCE='';"), values.end());
     EXPECT_EQ(load(folder.path() / "unreadable.rqc"), 0);
-}
-
-// A file saved by the Windows build, CRLF line ends included, loads on every build.
-TEST_F(KestrelConfiguration, FileSavedByTheWindowsBuildLoads) {
-    const std::filesystem::path sample = dataFolder() / "windows_saved.rqc";
-    if (kalt::os::getEnv("KESTREL_WRITE_WINDOWS_SAMPLE").has_value()) {
-        open(0);
-        changeSettings(*instance);
-        ASSERT_EQ(x().Fg_saveConfig(instance->slot(), sample.string().c_str()), 0);
-    }
-    ASSERT_NE(readFile(sample).find("\r\n"), std::string::npos) << "not a file of the Windows build";
-    open(0);
-    ASSERT_EQ(load(sample), 0);
-    EXPECT_EQ(getInt(FG_CAMERASIMULATOR_SELECT_MODE), 0);
-    EXPECT_DOUBLE_EQ(getDouble(FG_CAMERASIMULATOR_PIXEL_FREQUENCY), 100.0);
-    EXPECT_DOUBLE_EQ(getDouble(FG_SCALINGFACTOR_RED), 1.5);
-    EXPECT_DOUBLE_EQ(getDouble(FG_TRIGGER_FRAMESPERSECOND), 20.0);
-    EXPECT_EQ(getInt(FG_WIDTH), 512);
-    EXPECT_EQ(getInt(FG_CAMERA_LINK_CAMTYPE), 108);
 }
 
 } // namespace
