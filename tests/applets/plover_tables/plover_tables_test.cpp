@@ -26,6 +26,7 @@ using kalt::framework::EnumValueTable;
 using plover::Allowed;
 
 #include "../support/AppletTableRows.inc"
+#include "../support/TableChecks.h"
 
 using ConstantRow = kalt::applets::info::SdkConstant;
 constexpr ConstantRow kConstantRows[] = {
@@ -155,20 +156,6 @@ namespace tree = kalt::applets::tree;
 static_assert(tree::categoryCount(kTreeRows) == 30, "the description has 30 categories");
 static_assert(tree::parameterCount(kTreeRows) == 164, "the description has 164 parameters");
 
-// The values the projection gives that occur more than once.
-template <class Range, class Projection> std::set<std::string> duplicates(const Range& rows, Projection key) {
-    std::set<std::string> seen;
-    std::set<std::string> twice;
-    for (const auto& row : rows) {
-        std::string value = key(row);
-        if (!seen.insert(value).second) {
-            twice.insert(value);
-        }
-    }
-    return twice;
-}
-
-const std::set<std::string> kNone;
 
 TEST(PloverTables, DesignParametersHaveOneRowEachAndTheAccessorsTheirCallersUse) {
     ASSERT_EQ(std::size(kHxRows), 156u);
@@ -337,20 +324,6 @@ TEST(PloverTables, Events) {
                  "Device1_Process1_Trigger_Events_Events_LVAL_FVAL_CustomSignalEvent1");
 }
 
-bool isGuidText(const std::string& text) {
-    if (text.size() != 36) {
-        return false;
-    }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (hyphen ? c != '-' : !(std::isdigit(c) || (c >= 'a' && c <= 'f'))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 TEST(PloverTables, InfoKeys) {
     namespace info = plover::info;
     EXPECT_EQ(std::size(info::kInfoTable), 35u);
@@ -422,28 +395,6 @@ TEST(PloverTables, TreeDescribesEveryParameterTheRuntimeDoesNotAnswer) {
         accepted.emplace(row.name, row.table.size());
     }
     EXPECT_EQ(entryCounts, accepted);
-}
-
-// The categories below a category, by name, in creation order.
-std::vector<std::string> childNames(const ParameterInfoNode& category) {
-    std::vector<std::string> names;
-    const auto& block = category.value.category;
-    for (std::int32_t i = 0; i < block.childCount; ++i) {
-        const ParameterInfoNode* child = block.children[i];
-        names.push_back(child->kind == PARAMETER_INFO_CATEGORY ? child->displayName : child->name);
-    }
-    return names;
-}
-
-std::size_t countCategories(const ParameterInfoNode& category) {
-    std::size_t count = 1;
-    const auto& block = category.value.category;
-    for (std::int32_t i = 0; i < block.childCount; ++i) {
-        if (block.children[i]->kind == PARAMETER_INFO_CATEGORY) {
-            count += countCategories(*block.children[i]);
-        }
-    }
-    return count;
 }
 
 TEST(PloverTables, TreeBuildsTheDescriptionApplicationsSee) {

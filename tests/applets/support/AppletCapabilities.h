@@ -10,9 +10,10 @@
 namespace kalt_test {
 
 // Every applet library: its exports under bad input, its configuration file round trip.
-inline const std::vector<std::string> kEveryApplet = {"Kestrel", "Plover"};
-// Every applet whose handlers are all built in (Plover's line-scan and image-path handlers are
-// still placeholders): its configuration file round trip.
+inline const std::vector<std::string> kEveryApplet = {"Kestrel", "Plover", "Avocet"};
+// Every applet whose handlers are all built in (Plover's and Avocet's line-scan and image-path
+// handlers are still placeholders, and Avocet has no configuration table yet): its configuration
+// file round trip.
 inline const std::vector<std::string> kEveryCompleteApplet = {"Kestrel"};
 // The area trigger system (applets/common/area_trigger).
 inline const std::vector<std::string> kAppletsWithAreaTrigger = {"Kestrel"};
