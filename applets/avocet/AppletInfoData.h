@@ -28,8 +28,7 @@ inline constexpr const char* kAppletInstanceVersion = "1.8";
 inline constexpr const char* kHapId = "7a4c2e91-3f58-4b6d-9e07-b1c5d8f2a634";
 inline constexpr const char* kHapMultiDataId = "e2d4f6a8-1b3c-4d5e-8f70-9a1b2c3d4e5f";
 
-// One RGB line-scan camera: key 848 answers that the applet serves a camera of its kind, key 4704
-// the depth of one component.
+// Keys 848, 2816 and 4704 answer as Avocet's own.
 inline constexpr auto kInfoTable =
     kalt::applets::info::standardInfoTable({kAppletDescription, kAppletFamily, kAppletProperties, kAppletName,
                                             kAppletVersion, kAppletBuildVersion, kHapId, kHapMultiDataId},

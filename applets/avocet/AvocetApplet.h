@@ -12,6 +12,7 @@
 #include "PendingLineScan.h"
 #include "discovery/Discovery.h"
 #include "fill_level/FillLevel.h"
+#include "line_trigger/LineScanStoredValues.h"
 #include "simulator/CameraSimulator.h"
 #include "wrapper/AppletInstance.h"
 #include "wrapper/CommonSdkHandlers.h"
@@ -86,7 +87,9 @@ public:
     // The state the design starts in once discovery has found its debug sources, before the
     // defaults: the camera simulator at 1024 x 1024 without gaps, at 10 frames per second, at most
     // just under 125 MHz.
-    void setDesignStartState() { startCameraSimulator(); }
+    void setDesignStartState() {
+        startCameraSimulator();
+    }
 
     void get_FG_HAP_FILE(char* out);
 
@@ -94,10 +97,10 @@ public:
     static constexpr std::int32_t constantZero = 0;
     static constexpr std::int32_t constantOne = 1;
 
-    // The stored value of every settable SDK parameter, with its start value. Times are in
-    // microseconds, frequencies in MHz, rates in Hz. The routing fields hold what was last
-    // requested; the routing in effect is appliedOutputRouting.
-    struct SdkShadowValues {
+    // The stored value of every settable SDK parameter, with its start value (those of the line-scan
+    // trigger and routing from LineScanStoredValues; the routing in effect is
+    // appliedOutputRouting). Times are in microseconds, frequencies in MHz, rates in Hz.
+    struct SdkShadowValues : kalt::applets::LineScanStoredValues {
         std::int32_t FG_TIMEOUT = 1000000;
         std::int32_t FG_CAMERA_LINK_CAMTYPE = 500;
         std::int32_t FG_USEDVAL = 1;
@@ -149,82 +152,6 @@ public:
         double FG_PROCESSING_GAIN = 1.0;
         double FG_PROCESSING_GAMMA = 1.0;
         std::int32_t FG_PROCESSING_INVERT = 0;
-
-        std::int32_t FG_LINETRIGGERMODE = 1;
-        std::int32_t FG_EXSYNCON = 1;
-        std::int32_t FG_LINETRIGGERINSRC = 1;
-        std::int32_t FG_LINETRIGGERINPOLARITY = 0;
-        double FG_LINETRIGGERDEBOUNCING = 0.112;
-        std::int32_t FG_LINE_DOWNSCALE = 1;
-        std::int32_t FG_LINE_DOWNSCALEINIT = 1;
-        std::int32_t FG_SHAFTENCODERON = 0;
-        std::int32_t FG_SHAFTENCODERMODE = 1;
-        std::int32_t FG_SHAFTENCODERINSRC = 2;
-        std::int32_t FG_SHAFTENCODERLEADING = 0;
-        std::int32_t FG_SHAFTENCODER_COMPENSATION_ENABLE = 1;
-        std::int32_t FG_SHAFTENCODER_COMPENSATION_COUNT = 0;
-        double FG_LINEPERIODE = 200.0;
-        double FG_LINEEXPOSURE = 19.0;
-        std::int32_t FG_EXSYNCPOLARITY = 1;
-        double FG_LINETRIGGERDELAY = 0.0;
-
-        std::int32_t FG_IMGTRIGGERMODE = 0;
-        std::int32_t FG_IMGTRIGGERON = 1;
-        std::int32_t FG_FLASHON = 1;
-        std::int32_t FG_IMGTRIGGER_ASYNC_HEIGHT = 1024;
-        std::int32_t FG_IMGTRIGGERINSRC = 0;
-        std::int32_t FG_IMGTRIGGERINPOLARITY = 0;
-        std::int32_t FG_IMGTRIGGERGATEDELAY = 0;
-        double FG_IMGTRIGGERDEBOUNCING = 0.112;
-        std::int32_t FG_FLASH_POLARITY = 1;
-        std::int32_t FG_STROBEPULSEDELAY = 0;
-        std::uint32_t FG_SENDSOFTWARETRIGGER = 1;
-        std::int32_t FG_SETSOFTWARETRIGGER = 0;
-
-        std::int32_t FG_CC1_SOURCE = 2000;
-        std::int32_t FG_CC1_POLARITY = 1;
-        std::int32_t FG_CC2_SOURCE = 5;
-        std::int32_t FG_CC2_POLARITY = 1;
-        std::int32_t FG_CC3_SOURCE = 5;
-        std::int32_t FG_CC3_POLARITY = 1;
-        std::int32_t FG_CC4_SOURCE = 5;
-        std::int32_t FG_CC4_POLARITY = 1;
-
-        std::int32_t FG_TRIGGEROUT_GPO_0_SOURCE = 2002;
-        std::int32_t FG_TRIGGEROUT_GPO_0_POLARITY = 1;
-        std::int32_t FG_TRIGGEROUT_GPO_1_SOURCE = 2001;
-        std::int32_t FG_TRIGGEROUT_GPO_1_POLARITY = 1;
-        std::int32_t FG_TRIGGEROUT_GPO_2_SOURCE = 2000;
-        std::int32_t FG_TRIGGEROUT_GPO_2_POLARITY = 1;
-        std::int32_t FG_TRIGGEROUT_GPO_3_SOURCE = 5;
-        std::int32_t FG_TRIGGEROUT_GPO_3_POLARITY = 1;
-        std::int32_t FG_TRIGGEROUT_GPO_4_SOURCE = 5;
-        std::int32_t FG_TRIGGEROUT_GPO_4_POLARITY = 1;
-        std::int32_t FG_TRIGGEROUT_GPO_5_SOURCE = 5;
-        std::int32_t FG_TRIGGEROUT_GPO_5_POLARITY = 1;
-        std::int32_t FG_TRIGGEROUT_GPO_6_SOURCE = 5;
-        std::int32_t FG_TRIGGEROUT_GPO_6_POLARITY = 1;
-        std::int32_t FG_TRIGGEROUT_GPO_7_SOURCE = 5;
-        std::int32_t FG_TRIGGEROUT_GPO_7_POLARITY = 1;
-        std::int32_t FG_TRIGGEROUT_FRONT_GPO_0_SOURCE = 2002;
-        std::int32_t FG_TRIGGEROUT_FRONT_GPO_0_POLARITY = 1;
-        std::int32_t FG_TRIGGEROUT_FRONT_GPO_1_SOURCE = 2001;
-        std::int32_t FG_TRIGGEROUT_FRONT_GPO_1_POLARITY = 1;
-
-        std::int32_t FG_DIGIO_OUTPUT = 3;
-        std::int32_t FG_SIGNAL_ANALYZER_0_SOURCE = 2000;
-        std::int32_t FG_SIGNAL_ANALYZER_0_POLARITY = 1;
-        std::int32_t FG_SIGNAL_ANALYZER_1_SOURCE = 2100;
-        std::int32_t FG_SIGNAL_ANALYZER_1_POLARITY = 1;
-        std::int32_t FG_SIGNAL_ANALYZER_CLEAR = 1;
-        std::int32_t FG_CCSEL0 = 0;
-        std::int32_t FG_CCSEL1 = 5;
-        std::int32_t FG_CCSEL2 = 5;
-        std::int32_t FG_CCSEL3 = 5;
-        std::int32_t FG_CUSTOM_SIGNAL_EVENT_0_SOURCE = 2000;
-        std::int32_t FG_CUSTOM_SIGNAL_EVENT_0_POLARITY = 1;
-        std::int32_t FG_CUSTOM_SIGNAL_EVENT_1_SOURCE = 2002;
-        std::int32_t FG_CUSTOM_SIGNAL_EVENT_1_POLARITY = 1;
     } sdkShadow;
 };
 

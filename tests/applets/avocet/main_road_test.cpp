@@ -132,10 +132,13 @@ TEST_F(AvocetMainRoad, CameraSimulatorPixelFrequencyAndSpeedModes) {
         ksim_journalClear();
         EXPECT_EQ(set(FG_CAMERASIMULATOR_PIXEL_FREQUENCY, &c.megahertz, 5), c.result);
         if (c.result == 0) {
-            EXPECT_EQ(designValue("Device1_Process0_CameraSimulator_PixelFrequency_ActivePixel_Number"), c.active);
-            EXPECT_EQ(designValue("Device1_Process0_CameraSimulator_PixelFrequency_RepeatPat_Divisor"), c.divisor);
-            EXPECT_EQ(designValue("Device1_Process0_CameraSimulator_PixelFrequency_SequenceLength_ImageWidth"),
-                      2000u);
+            EXPECT_EQ(designValue("Device1_Process0_CameraSimulator_PixelFrequency_ActivePixel_Number"),
+                      c.active);
+            EXPECT_EQ(designValue("Device1_Process0_CameraSimulator_PixelFrequency_RepeatPat_Divisor"),
+                      c.divisor);
+            EXPECT_EQ(
+                designValue("Device1_Process0_CameraSimulator_PixelFrequency_SequenceLength_ImageWidth"),
+                2000u);
         } else {
             EXPECT_EQ(ksim_journalCount(), 0);
         }
@@ -148,11 +151,10 @@ TEST_F(AvocetMainRoad, CameraSimulatorPixelFrequencyAndSpeedModes) {
         std::int32_t id;
         std::int32_t access;
     };
-    for (const Access& a : {Access{FG_CAMERASIMULATOR_LINERATE, kReadWrite},
-                            Access{FG_CAMERASIMULATOR_FRAME_GAP, kReadWrite},
-                            Access{FG_CAMERASIMULATOR_PIXEL_FREQUENCY, kReadOnly},
-                            Access{FG_CAMERASIMULATOR_FRAMERATE, kReadOnly},
-                            Access{FG_CAMERASIMULATOR_LINE_GAP, kReadOnly}}) {
+    for (const Access& a :
+         {Access{FG_CAMERASIMULATOR_LINERATE, kReadWrite}, Access{FG_CAMERASIMULATOR_FRAME_GAP, kReadWrite},
+          Access{FG_CAMERASIMULATOR_PIXEL_FREQUENCY, kReadOnly},
+          Access{FG_CAMERASIMULATOR_FRAMERATE, kReadOnly}, Access{FG_CAMERASIMULATOR_LINE_GAP, kReadOnly}}) {
         EXPECT_EQ(instance->nodeOf(a.id)->access, a.access) << a.id;
     }
     EXPECT_EQ(designValue("Device1_Process0_CameraSimulator_ControlPixelClock_Mode"), 1u);
@@ -172,16 +174,15 @@ TEST_F(AvocetMainRoad, DescriptionHasItsCategoriesAndNodesOfEveryKind) {
         std::int32_t kind;
         const char* path;
     };
-    for (const Case& c : {Case{FG_DIGIO_OUTPUT, PARAMETER_INFO_INT32_SIGNED, "Digital I/O/GPO"},
-                          Case{FG_SIGNAL_ANALYZER_PULSE_COUNT_DIFFERENCE, PARAMETER_INFO_INT64_SECOND,
-                               "Signal Analyzer"},
-                          Case{FG_SCALINGFACTOR_GREEN, PARAMETER_INFO_DOUBLE, "White Balance"},
-                          Case{FG_LUT_VALUE_BLUE, PARAMETER_INFO_INT32_ARRAY, "Lookup Table"},
-                          Case{FG_LINE_DOWNSCALE, PARAMETER_INFO_INT32,
-                               "Line Trigger / ExSync/Line Trigger Input/Downscale"},
-                          Case{FG_CAMERA_LINK_CAMTYPE, PARAMETER_INFO_ENUMERATION, "Camera Link"},
-                          Case{FG_DEBUGWRITEPIXEL, PARAMETER_INFO_INT64, "Miscellaneous/Debug/Input"},
-                          Case{FG_DEBUGSAVECONFIG, PARAMETER_INFO_STRING, "Miscellaneous/Debug"}}) {
+    for (const Case& c :
+         {Case{FG_DIGIO_OUTPUT, PARAMETER_INFO_INT32_SIGNED, "Digital I/O/GPO"},
+          Case{FG_SIGNAL_ANALYZER_PULSE_COUNT_DIFFERENCE, PARAMETER_INFO_INT64_SECOND, "Signal Analyzer"},
+          Case{FG_SCALINGFACTOR_GREEN, PARAMETER_INFO_DOUBLE, "White Balance"},
+          Case{FG_LUT_VALUE_BLUE, PARAMETER_INFO_INT32_ARRAY, "Lookup Table"},
+          Case{FG_LINE_DOWNSCALE, PARAMETER_INFO_INT32, "Line Trigger / ExSync/Line Trigger Input/Downscale"},
+          Case{FG_CAMERA_LINK_CAMTYPE, PARAMETER_INFO_ENUMERATION, "Camera Link"},
+          Case{FG_DEBUGWRITEPIXEL, PARAMETER_INFO_INT64, "Miscellaneous/Debug/Input"},
+          Case{FG_DEBUGSAVECONFIG, PARAMETER_INFO_STRING, "Miscellaneous/Debug"}}) {
         SCOPED_TRACE(c.id);
         ASSERT_EQ(tree.nodes.count(c.id), 1u);
         EXPECT_EQ(tree.nodes.at(c.id)->kind, c.kind);
@@ -210,7 +211,8 @@ TEST_F(AvocetMainRoad, GenApiDocumentIsWellFormed) {
     }
     EXPECT_NE(document.find("Avocet"), std::string::npos);
     // Arrays and 64-bit integers are left out.
-    for (const char* absent : {"FG_LUT_VALUE_RED", "FG_SIGNAL_ANALYZER_PULSE_COUNT_DIFFERENCE", "FG_DEBUGWRITEPIXEL"}) {
+    for (const char* absent :
+         {"FG_LUT_VALUE_RED", "FG_SIGNAL_ANALYZER_PULSE_COUNT_DIFFERENCE", "FG_DEBUGWRITEPIXEL"}) {
         EXPECT_EQ(document.find(absent), std::string::npos) << absent;
     }
     expectWellFormed(document, "avocet");
@@ -245,8 +247,9 @@ TEST_F(AvocetMainRoad, DebugSourcesAreThoseTheDesignDescribes) {
         std::int32_t outEnableAccess; // read-only for an injection point, else read-write
         std::uint32_t pixelMax;       // of the monitored pixel value; 0 without a monitor
     };
-    for (const Case& c : {Case{1, "WhiteBalanceMonitor", kReadWrite, 0x3FFFFFFF}, Case{0, "CameraInject", kReadOnly, 0},
-                          Case{2, "LutOutputMonitor", kReadWrite, 0xFFFFFF}}) {
+    for (const Case& c :
+         {Case{1, "WhiteBalanceMonitor", kReadWrite, 0x3FFFFFFF}, Case{0, "CameraInject", kReadOnly, 0},
+          Case{2, "LutOutputMonitor", kReadWrite, 0xFFFFFF}}) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(set(FG_DEBUGSOURCE, &c.index), 0);
         std::array<char, 128> name{};
@@ -283,7 +286,8 @@ TEST_F(AvocetMainRoad, FillLevelIsTheBuffersOrFullWhileItOverflows) {
     EXPECT_EQ(get(FG_FILLLEVEL, &level), 0);
     EXPECT_EQ(level, 60u);
     const std::uint32_t overflow = 1;
-    ASSERT_EQ(ksim_setValue(nullptr, "Device1_Process0_Overflow_OverflowOccurred", &overflow, KSIM_UINT32), 0);
+    ASSERT_EQ(ksim_setValue(nullptr, "Device1_Process0_Overflow_OverflowOccurred", &overflow, KSIM_UINT32),
+              0);
     EXPECT_EQ(get(FG_FILLLEVEL, &level), 0);
     EXPECT_EQ(level, 100u);
 }
@@ -295,7 +299,8 @@ TEST_F(AvocetMainRoad, LongestDescriptionIsWrittenWhole) {
     EXPECT_EQ(get(FG_PARAM_DESCR, buffer.data(), 6), 0);
     EXPECT_EQ(std::strlen(buffer.data()), 880u);
     EXPECT_EQ(instance->description("FG_SHAFTENCODER_COMPENSATION_ENABLE"), buffer.data());
-    EXPECT_EQ(instance->description("FG_SIGNAL_ANALYZER_1_SOURCE"), "Select the signal source analyzer module 0");
+    EXPECT_EQ(instance->description("FG_SIGNAL_ANALYZER_1_SOURCE"),
+              "Select the signal source analyzer module 0");
 }
 
 // Each library answers from its own tables: the same id carries another name, the same name
@@ -315,13 +320,15 @@ TEST_F(AvocetMainRoad, BesideTheOtherAppletsEachAnswersFromItsOwnTables) {
         const char* name;
         std::int32_t kestrelId, avocetId;
     };
-    for (const Case& c : {Case{"FG_TRIGGERIN_POLARITY", 8116, kUnknown}, Case{"FG_IMGTRIGGERINPOLARITY", kUnknown, 8116},
-                          Case{"FG_TRIGGEROUT_SELECT_GPO_0", 200384, kUnknown},
-                          Case{"FG_TRIGGEROUT_GPO_0_SOURCE", kUnknown, 200384}}) {
+    for (const Case& c :
+         {Case{"FG_TRIGGERIN_POLARITY", 8116, kUnknown}, Case{"FG_IMGTRIGGERINPOLARITY", kUnknown, 8116},
+          Case{"FG_TRIGGEROUT_SELECT_GPO_0", 200384, kUnknown},
+          Case{"FG_TRIGGEROUT_GPO_0_SOURCE", kUnknown, 200384}}) {
         EXPECT_EQ(kestrel.exports().Fg_getParameterIdByName(areaScan.slot(), c.name), c.kestrelId) << c.name;
         EXPECT_EQ(exports().Fg_getParameterIdByName(instance->slot(), c.name), c.avocetId) << c.name;
     }
-    EXPECT_EQ(instance->description("FG_TRIGGEROUT_GPO_0_SOURCE"), "Select the signal source for GPO 0 output");
+    EXPECT_EQ(instance->description("FG_TRIGGEROUT_GPO_0_SOURCE"),
+              "Select the signal source for GPO 0 output");
     EXPECT_EQ(grey.description("FG_TRIGGEROUT_GPO_0_SOURCE"), "Select the output source for this GPO.");
 
     std::uint64_t device = 0;

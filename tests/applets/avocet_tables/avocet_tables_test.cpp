@@ -27,7 +27,7 @@ using kalt::framework::EnumValueEntry;
 using kalt::framework::EnumValueTable;
 
 #include "../support/AppletTableRows.inc"
-#include "../support/TableChecks.h"
+#include "../support/TableChecks.inc"
 
 using ConstantRow = kalt::applets::info::SdkConstant;
 constexpr ConstantRow kConstantRows[] = {
@@ -37,11 +37,6 @@ constexpr ConstantRow kConstantRows[] = {
 };
 
 // Every enumerated parameter with the number of entries its tree node lists.
-struct EnumeratedRow {
-    const char* name;
-    EnumValueTable table;
-    std::size_t entries;
-};
 const EnumeratedRow kEnumerated[] = {
     {"FG_CAMERA_LINK_CAMTYPE", Allowed::FG_CAMERA_LINK_CAMTYPE, 1},
     {"FG_USEDVAL", Allowed::FG_USEDVAL, 2},
@@ -118,8 +113,10 @@ const EnumeratedRow kEnumerated[] = {
     {"FG_DEBUGREADY", Allowed::FG_DEBUGREADY, 2},
     {"FG_DEBUGOUTENABLE", Allowed::FG_DEBUGOUTENABLE, 2},
     {"FG_SYSTEMMONITOR_PCIE_LINK_GEN2_CAPABLE", Allowed::FG_SYSTEMMONITOR_PCIE_LINK_GEN2_CAPABLE, 2},
-    {"FG_SYSTEMMONITOR_PCIE_LINK_PARTNER_GEN2_CAPABLE", Allowed::FG_SYSTEMMONITOR_PCIE_LINK_PARTNER_GEN2_CAPABLE, 2},
-    {"FG_SYSTEMMONITOR_EXTENSION_CONNECTOR_PRESENT", Allowed::FG_SYSTEMMONITOR_EXTENSION_CONNECTOR_PRESENT, 2},
+    {"FG_SYSTEMMONITOR_PCIE_LINK_PARTNER_GEN2_CAPABLE",
+     Allowed::FG_SYSTEMMONITOR_PCIE_LINK_PARTNER_GEN2_CAPABLE, 2},
+    {"FG_SYSTEMMONITOR_EXTENSION_CONNECTOR_PRESENT", Allowed::FG_SYSTEMMONITOR_EXTENSION_CONNECTOR_PRESENT,
+     2},
     {"FG_ALTERNATIVE_BOARD_DETECTION", Allowed::FG_ALTERNATIVE_BOARD_DETECTION, 2},
     {"FG_SYSTEMMONITOR_POCL_STATE_PORT_A", Allowed::FG_SYSTEMMONITOR_POCL_STATE_PORT_A, 9},
     {"FG_SYSTEMMONITOR_POCL_STATE_PORT_B", Allowed::FG_SYSTEMMONITOR_POCL_STATE_PORT_B, 9},
@@ -153,11 +150,8 @@ namespace tree = kalt::applets::tree;
 static_assert(tree::categoryCount(kTreeRows) == 31, "the description has 31 categories");
 static_assert(tree::parameterCount(kTreeRows) == 166, "the description has 166 parameters");
 
-std::vector<SdkRow> listedRows() {
-    std::vector<SdkRow> listed;
-    std::copy_if(std::begin(kSdkRows), std::end(kSdkRows), std::back_inserter(listed),
-                 [](const SdkRow& row) { return row.listed; });
-    return listed;
+bool isRuntimeOwned(Get get) {
+    return get == Get::RUNTIME || get == Get::PROCESSES;
 }
 
 std::string descriptionOf(const char* name) {
@@ -205,23 +199,17 @@ TEST(AvocetTables, DesignParametersHaveOneRowEachAndTheAccessorsTheirCallersUse)
     EXPECT_EQ(probe.written, (std::vector<std::int32_t>{1059, 1061, 1020, 1143}));
     EXPECT_EQ(probe.read, (std::vector<std::int32_t>{1076, 1138}));
     EXPECT_STREQ(kHxRows[0].name, "Device1_Process0_Buffer_0_DRAM_A_0_RamAddressWidth");
-    EXPECT_STREQ(kHxRows[11].name, "Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select3_Select_Value");
-    EXPECT_STREQ(kHxRows[143].name, "Device1_Process1_Trigger_Events_SelectCustomSignalEvent1_Polarity_Invert");
+    EXPECT_STREQ(kHxRows[11].name,
+                 "Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select3_Select_Value");
+    EXPECT_STREQ(kHxRows[143].name,
+                 "Device1_Process1_Trigger_Events_SelectCustomSignalEvent1_Polarity_Invert");
 }
 
 TEST(AvocetTables, SdkParametersHaveOneIdEachAndTheStandardOne) {
-    const std::vector<SdkRow> listed = listedRows();
+    const std::vector<SdkRow> listed = listedSdkRows();
     ASSERT_EQ(listed.size(), 173u);
     EXPECT_EQ(std::size(kSdkRows), 174u);
-    EXPECT_EQ(duplicates(kSdkRows, [](const SdkRow& row) { return std::string(row.name); }), kNone);
-    EXPECT_EQ(duplicates(kSdkRows, [](const SdkRow& row) { return std::to_string(row.id); }), kNone);
-    for (const SdkRow& row : kSdkRows) {
-        EXPECT_TRUE(kalt::sdk::agreesWithStandardId(row.name, row.id)) << row.name << " " << row.id;
-        EXPECT_TRUE(row.id > 0 && row.id < 1000000) << row.name << " collides with the direct-access ids";
-        EXPECT_TRUE(std::any_of(std::begin(kalt::sdk::kStandardIds), std::end(kalt::sdk::kStandardIds),
-                                [&](const kalt::sdk::NamedId& id) { return id.name == row.name; }))
-            << row.name;
-    }
+    expectStandardSdkRows();
 
     struct Case {
         std::size_t index;
@@ -250,7 +238,7 @@ TEST(AvocetTables, SdkParametersHaveOneIdEachAndTheStandardOne) {
 }
 
 TEST(AvocetTables, DescriptionsOfEveryName) {
-    const std::vector<SdkRow> listed = listedRows();
+    const std::vector<SdkRow> listed = listedSdkRows();
     // The runtime-owned names are described by nothing, the debug interface by one fixed text,
     // every other name by a text of its own.
     for (std::size_t i = 0; i < listed.size(); ++i) {
@@ -276,17 +264,20 @@ TEST(AvocetTables, DescriptionsOfEveryName) {
         {"FG_CC4_POLARITY", "CC 4 signal mapping polarity"},
         {"FG_CCSEL1", "CC 2 signal mapping. Note that this is a legacy parameter. If the value is set to "
                       "FG_OTHER, the value cannot be represented by this parameter."},
-        {"FG_CCSEL2", "CC 3 signal mapping, in most cameras used as direction related input. Note that this is "
-                      "a legacy parameter. If the value is set to FG_OTHER, the value cannot be represented by "
-                      "this parameter."},
+        {"FG_CCSEL2",
+         "CC 3 signal mapping, in most cameras used as direction related input. Note that this is "
+         "a legacy parameter. If the value is set to FG_OTHER, the value cannot be represented by "
+         "this parameter."},
         {"FG_TRIGGEROUT_GPO_5_SOURCE", "Select the signal source for GPO 5 output"},
-        {"FG_TRIGGEROUT_FRONT_GPO_1_POLARITY", "Front GPO 1 signal polarity. Ignored if source is VCC or GND."},
+        {"FG_TRIGGEROUT_FRONT_GPO_1_POLARITY",
+         "Front GPO 1 signal polarity. Ignored if source is VCC or GND."},
         // Analyzer 1 is described as module 0, as analyzer 0 is.
         {"FG_SIGNAL_ANALYZER_1_SOURCE", "Select the signal source analyzer module 0"},
         {"FG_SIGNAL_ANALYZER_CLEAR", "Clear all measurement results. "},
         {"FG_CUSTOM_SIGNAL_EVENT_1_POLARITY", "Select the signal polarity for the custom signal event 1"},
         {"FG_PROCESSING_GAMMA", "Gamma correction value. Available when LUT functionality is enabled."},
-        {"FG_IMGTRIGGERON", "Enable or disable the image trigger module. The off state corresponds to FreeRun."},
+        {"FG_IMGTRIGGERON",
+         "Enable or disable the image trigger module. The off state corresponds to FreeRun."},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(descriptionOf(c.name), c.text) << c.name;
@@ -300,12 +291,15 @@ TEST(AvocetTables, DescriptionsOfEveryName) {
         const char* firstSentence;
     };
     const Help help[] = {
-        {"FG_LINETRIGGERMODE", 667, "This parameter selects the operation mode for the Exsync signal generation."},
+        {"FG_LINETRIGGERMODE", 667,
+         "This parameter selects the operation mode for the Exsync signal generation."},
         {"FG_LINETRIGGERINPOLARITY", 357,
-         "The parameter defines the polarity of the external input trigger signal encoder source A and source B."},
+         "The parameter defines the polarity of the external input trigger signal encoder source A and "
+         "source B."},
         {"FG_SHAFTENCODERON", 162, "Switch shaft encoder filter enable switch."},
         {"FG_SHAFTENCODERLEADING", 263, "Defines the leading signal / direction for the shadt encoder."},
-        {"FG_SHAFTENCODER_COMPENSATION_ENABLE", 880, "Enables or disables the shaft encoder rollback compensation."},
+        {"FG_SHAFTENCODER_COMPENSATION_ENABLE", 880,
+         "Enables or disables the shaft encoder rollback compensation."},
         {"FG_LINETRIGGERDELAY", 416, "Delay of the ExSync signal with respect to the trigger input signal."},
         {"FG_IMGTRIGGERMODE", 691, "Trigger mode to the image generation."},
         {"FG_IMGTRIGGERINSRC", 181, "Image trigger input signal source."},
@@ -344,17 +338,7 @@ TEST(AvocetTables, DispatchModesMatchTheIdsThatNeedThem) {
 
 TEST(AvocetTables, EveryEnumeratedParameterHasItsTable) {
     ASSERT_EQ(std::size(kEnumerated), 84u);
-    EXPECT_EQ(duplicates(kEnumerated, [](const EnumeratedRow& row) { return std::string(row.name); }), kNone);
-    for (const EnumeratedRow& row : kEnumerated) {
-        EXPECT_EQ(row.table.size(), row.entries) << row.name;
-        EXPECT_TRUE(std::any_of(std::begin(kSdkRows), std::end(kSdkRows),
-                                [&](const SdkRow& sdk) { return std::string(sdk.name) == row.name; }))
-            << row.name << " is not registered";
-        // The setter finds a value by searching the table: a value listed twice would hide a row.
-        EXPECT_EQ(duplicates(row.table, [](const EnumValueEntry& e) { return std::to_string(e.value); }),
-                  kNone)
-            << row.name;
-    }
+    expectEnumeratedTables(kEnumerated);
     // One camera format and one output format: 24-bit RGB in and out.
     EXPECT_EQ(Allowed::FG_CAMERA_LINK_CAMTYPE[0].value, 500);
     EXPECT_STREQ(Allowed::FG_CAMERA_LINK_CAMTYPE[0].displayName, "1x24bit RGB (Parallel 8bit)");
@@ -375,13 +359,7 @@ TEST(AvocetTables, InfoAnswersExactlyTheConstantsOfTheAllowedTables) {
         constants[row.name] = row.value;
     }
 
-    std::map<std::string, std::int32_t> fromTables;
-    for (const EnumeratedRow& row : kEnumerated) {
-        for (const EnumValueEntry& entry : row.table) {
-            auto [at, inserted] = fromTables.emplace(entry.constantName, entry.value);
-            EXPECT_TRUE(inserted || at->second == entry.value) << entry.constantName << " has two values";
-        }
-    }
+    const std::map<std::string, std::int32_t> fromTables = constantsOfTables(kEnumerated);
     EXPECT_EQ(fromTables, constants);
 
     EXPECT_EQ(constants.at("FG_CL_RGB"), 500);
@@ -433,44 +411,18 @@ TEST(AvocetTables, InfoKeys) {
 }
 
 TEST(AvocetTables, TreeDescribesEveryParameterTheRuntimeDoesNotAnswer) {
-    std::map<std::string, std::int32_t> registered;
-    for (const SdkRow& row : kSdkRows) {
-        if (row.listed) {
-            registered.emplace(row.name, row.id);
-        }
-    }
-    for (const char* runtimeOwned : {"FG_APC_STOP_TIMEOUT", "FG_NR_OF_DMAS", "FG_NR_OF_CAMS",
-                                     "FG_NR_OF_PROCESSES", "FG_DMA_PORT", "FG_CAM_PORT", "FG_TRANSFER_LEN"}) {
-        EXPECT_EQ(registered.erase(runtimeOwned), 1u) << runtimeOwned;
-    }
-    std::map<std::string, std::int32_t> described;
-    std::map<std::string, std::size_t> entryCounts;
+    expectTreeDescribesRegistered(kTreeRows, kEnumerated);
+
+    // A node is read-only exactly when the dispatch refuses to set its parameter.
     std::set<std::string> readOnly;
     for (const tree::TreeRow& row : kTreeRows) {
-        if (row.kind == tree::RowKind::Category) {
-            continue;
-        }
-        EXPECT_TRUE(described.emplace(row.name, row.id).second) << row.name << " has two nodes";
-        if (row.kind == tree::RowKind::Enumeration) {
-            entryCounts.emplace(row.name, static_cast<std::size_t>(row.count));
-        }
-        if (row.access == 1) {
+        if (row.kind != tree::RowKind::Category && row.access == 1) {
             readOnly.insert(row.name);
         }
     }
-    EXPECT_EQ(described, registered);
-
-    // Every enumerated parameter has its node, listing as many entries as its setter accepts.
-    std::map<std::string, std::size_t> accepted;
-    for (const EnumeratedRow& row : kEnumerated) {
-        accepted.emplace(row.name, row.table.size());
-    }
-    EXPECT_EQ(entryCounts, accepted);
-
-    // A node is read-only exactly when the dispatch refuses to set its parameter.
     std::set<std::string> refused;
     for (const SdkRow& row : kSdkRows) {
-        if (row.listed && row.set == Set::RO && described.count(row.name) != 0) {
+        if (row.listed && row.set == Set::RO && !isRuntimeOwned(row.get)) {
             refused.insert(row.name);
         }
     }
@@ -502,8 +454,9 @@ TEST(AvocetTables, TreeBuildsTheDescriptionApplicationsSee) {
     EXPECT_EQ(categories, 31u);
     ASSERT_NE(lookupTable, nullptr);
     EXPECT_EQ(childNames(*lookupTable),
-              (std::vector<std::string>{"Applet Properties", "FG_LUT_TYPE", "FG_LUT_VALUE_RED", "FG_LUT_VALUE_GREEN",
-                                        "FG_LUT_VALUE_BLUE", "FG_LUT_CUSTOM_FILE", "FG_LUT_SAVE_FILE"}));
+              (std::vector<std::string>{"Applet Properties", "FG_LUT_TYPE", "FG_LUT_VALUE_RED",
+                                        "FG_LUT_VALUE_GREEN", "FG_LUT_VALUE_BLUE", "FG_LUT_CUSTOM_FILE",
+                                        "FG_LUT_SAVE_FILE"}));
 
     struct Case {
         std::int32_t id;
@@ -565,10 +518,10 @@ TEST(AvocetTables, InfoEngineAnswersAvocetsKeys) {
         std::int32_t result;
     };
     const Case cases[] = {
-        {4352, 0, 0, "FG_CL_RGB", 500},     {4352, 0, 0, "fg_cl_rgb", -2070}, {4352, 0, 0, "FG_OTHER", -1},
-        {4352, 0, 0, "FG_GRAY", -2070},     {4352, 0, 0, nullptr, -2070},     {848, 3, 1, nullptr, 1},
-        {4704, 0, 0, nullptr, 8},           {4704, 1, 0, nullptr, -2070},     {2816, 0, 0, nullptr, 0},
-        {4176, 0, 0, nullptr, 0},           {5000, 0, 0, nullptr, -2130},
+        {4352, 0, 0, "FG_CL_RGB", 500}, {4352, 0, 0, "fg_cl_rgb", -2070}, {4352, 0, 0, "FG_OTHER", -1},
+        {4352, 0, 0, "FG_GRAY", -2070}, {4352, 0, 0, nullptr, -2070},     {848, 3, 1, nullptr, 1},
+        {4704, 0, 0, nullptr, 8},       {4704, 1, 0, nullptr, -2070},     {2816, 0, 0, nullptr, 0},
+        {4176, 0, 0, nullptr, 0},       {5000, 0, 0, nullptr, -2130},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(answers.answer(c.key, c.index, c.flag, const_cast<char*>(c.constant), nullptr), c.result)

@@ -26,7 +26,7 @@ using kalt::framework::EnumValueTable;
 using plover::Allowed;
 
 #include "../support/AppletTableRows.inc"
-#include "../support/TableChecks.h"
+#include "../support/TableChecks.inc"
 
 using ConstantRow = kalt::applets::info::SdkConstant;
 constexpr ConstantRow kConstantRows[] = {
@@ -36,11 +36,6 @@ constexpr ConstantRow kConstantRows[] = {
 };
 
 // Every enumerated parameter with the number of entries its tree node lists.
-struct EnumeratedRow {
-    const char* name;
-    EnumValueTable table;
-    std::size_t entries;
-};
 const EnumeratedRow kEnumerated[] = {
     {"FG_CAMERA_LINK_CAMTYPE", Allowed::FG_CAMERA_LINK_CAMTYPE, 9},
     {"FG_USEDVAL", Allowed::FG_USEDVAL, 2},
@@ -156,7 +151,6 @@ namespace tree = kalt::applets::tree;
 static_assert(tree::categoryCount(kTreeRows) == 30, "the description has 30 categories");
 static_assert(tree::parameterCount(kTreeRows) == 164, "the description has 164 parameters");
 
-
 TEST(PloverTables, DesignParametersHaveOneRowEachAndTheAccessorsTheirCallersUse) {
     ASSERT_EQ(std::size(kHxRows), 156u);
     EXPECT_EQ(duplicates(kHxRows, [](const HxRow& row) { return std::string(row.name); }), kNone);
@@ -193,23 +187,10 @@ TEST(PloverTables, DesignParametersHaveOneRowEachAndTheAccessorsTheirCallersUse)
 }
 
 TEST(PloverTables, SdkParametersHaveOneIdEachAndTheStandardOne) {
-    std::vector<SdkRow> listed;
-    std::copy_if(std::begin(kSdkRows), std::end(kSdkRows), std::back_inserter(listed),
-                 [](const SdkRow& row) { return row.listed; });
+    const std::vector<SdkRow> listed = listedSdkRows();
     ASSERT_EQ(listed.size(), 171u);
     EXPECT_EQ(std::size(kSdkRows), 172u);
-    EXPECT_EQ(duplicates(kSdkRows, [](const SdkRow& row) { return std::string(row.name); }), kNone);
-    EXPECT_EQ(duplicates(kSdkRows, [](const SdkRow& row) { return std::to_string(row.id); }), kNone);
-    for (const SdkRow& row : kSdkRows) {
-        EXPECT_TRUE(kalt::sdk::agreesWithStandardId(row.name, row.id)) << row.name << " " << row.id;
-        EXPECT_TRUE(row.id > 0 && row.id < 1000000) << row.name << " collides with the direct-access ids";
-    }
-    // Every name has a standard id, so shared handlers can name any of them.
-    for (const SdkRow& row : kSdkRows) {
-        EXPECT_TRUE(std::any_of(std::begin(kalt::sdk::kStandardIds), std::end(kalt::sdk::kStandardIds),
-                                [&](const kalt::sdk::NamedId& id) { return id.name == row.name; }))
-            << row.name;
-    }
+    expectStandardSdkRows();
 
     struct Case {
         std::size_t index;
@@ -269,17 +250,7 @@ TEST(PloverTables, DispatchModesMatchTheIdsThatNeedThem) {
 
 TEST(PloverTables, EveryEnumeratedParameterHasItsTable) {
     ASSERT_EQ(std::size(kEnumerated), 86u);
-    EXPECT_EQ(duplicates(kEnumerated, [](const EnumeratedRow& row) { return std::string(row.name); }), kNone);
-    for (const EnumeratedRow& row : kEnumerated) {
-        EXPECT_EQ(row.table.size(), row.entries) << row.name;
-        EXPECT_TRUE(std::any_of(std::begin(kSdkRows), std::end(kSdkRows),
-                                [&](const SdkRow& sdk) { return std::string(sdk.name) == row.name; }))
-            << row.name << " is not registered";
-        // The setter finds a value by searching the table: a value listed twice would hide a row.
-        EXPECT_EQ(duplicates(row.table, [](const EnumValueEntry& e) { return std::to_string(e.value); }),
-                  kNone)
-            << row.name;
-    }
+    expectEnumeratedTables(kEnumerated);
     EXPECT_EQ(Allowed::FG_TRIGGEROUT_GPO_0_SOURCE.back().value, 1111);
     EXPECT_EQ(Allowed::FG_CC1_SOURCE[6].value, 2008); // FVAL, the transfer signals are left out
     EXPECT_EQ(Allowed::FG_SIGNAL_ANALYZER_0_SOURCE[7].value, 2100);
@@ -295,13 +266,7 @@ TEST(PloverTables, InfoAnswersExactlyTheConstantsOfTheAllowedTables) {
         constants[row.name] = row.value;
     }
 
-    std::map<std::string, std::int32_t> fromTables;
-    for (const EnumeratedRow& row : kEnumerated) {
-        for (const EnumValueEntry& entry : row.table) {
-            auto [at, inserted] = fromTables.emplace(entry.constantName, entry.value);
-            EXPECT_TRUE(inserted || at->second == entry.value) << entry.constantName << " has two values";
-        }
-    }
+    const std::map<std::string, std::int32_t> fromTables = constantsOfTables(kEnumerated);
     EXPECT_EQ(fromTables, constants);
 
     EXPECT_EQ(constants.at("FG_GRAY"), 3);
@@ -366,35 +331,7 @@ TEST(PloverTables, InfoKeys) {
 }
 
 TEST(PloverTables, TreeDescribesEveryParameterTheRuntimeDoesNotAnswer) {
-    std::map<std::string, std::int32_t> registered;
-    for (const SdkRow& row : kSdkRows) {
-        if (row.listed) {
-            registered.emplace(row.name, row.id);
-        }
-    }
-    for (const char* runtimeOwned : {"FG_APC_STOP_TIMEOUT", "FG_NR_OF_DMAS", "FG_NR_OF_CAMS",
-                                     "FG_NR_OF_PROCESSES", "FG_DMA_PORT", "FG_CAM_PORT", "FG_TRANSFER_LEN"}) {
-        EXPECT_EQ(registered.erase(runtimeOwned), 1u) << runtimeOwned;
-    }
-    std::map<std::string, std::int32_t> described;
-    std::map<std::string, std::size_t> entryCounts;
-    for (const tree::TreeRow& row : kTreeRows) {
-        if (row.kind == tree::RowKind::Category) {
-            continue;
-        }
-        EXPECT_TRUE(described.emplace(row.name, row.id).second) << row.name << " has two nodes";
-        if (row.kind == tree::RowKind::Enumeration) {
-            entryCounts.emplace(row.name, static_cast<std::size_t>(row.count));
-        }
-    }
-    EXPECT_EQ(described, registered);
-
-    // Every enumerated parameter has its node, listing as many entries as its setter accepts.
-    std::map<std::string, std::size_t> accepted;
-    for (const EnumeratedRow& row : kEnumerated) {
-        accepted.emplace(row.name, row.table.size());
-    }
-    EXPECT_EQ(entryCounts, accepted);
+    expectTreeDescribesRegistered(kTreeRows, kEnumerated);
 }
 
 TEST(PloverTables, TreeBuildsTheDescriptionApplicationsSee) {
