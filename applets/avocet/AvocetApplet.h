@@ -9,10 +9,11 @@
 
 #include "AllowedValues.h"
 #include "PendingImagePath.h"
-#include "PendingLineScan.h"
 #include "discovery/Discovery.h"
 #include "fill_level/FillLevel.h"
 #include "line_trigger/LineScanStoredValues.h"
+#include "line_trigger/LineScanTrigger.h"
+#include "signal_routing/SignalRouting.h"
 #include "simulator/CameraSimulator.h"
 #include "wrapper/AppletInstance.h"
 #include "wrapper/CommonSdkHandlers.h"
@@ -30,7 +31,8 @@ class FgHxWrapperImpl final : public kalt::framework::AppletInstance<FgHxWrapper
                               public kalt::applets::FillLevel<FgHxWrapperImpl>,
                               public kalt::applets::CameraSimulator<FgHxWrapperImpl>,
                               public avocet::PendingImagePath<FgHxWrapperImpl>,
-                              public avocet::PendingLineScan<FgHxWrapperImpl>,
+                              public kalt::applets::LineScanTrigger<FgHxWrapperImpl>,
+                              public kalt::applets::SignalRouting<FgHxWrapperImpl>,
                               public kalt::applets::Discovery<FgHxWrapperImpl> {
     friend class kalt::framework::AppletInstance<FgHxWrapperImpl>;
     friend class kalt::framework::CommonSdkHandlers<FgHxWrapperImpl>;
@@ -38,7 +40,8 @@ class FgHxWrapperImpl final : public kalt::framework::AppletInstance<FgHxWrapper
     friend class kalt::applets::FillLevel<FgHxWrapperImpl>;
     friend class kalt::applets::CameraSimulator<FgHxWrapperImpl>;
     friend class avocet::PendingImagePath<FgHxWrapperImpl>;
-    friend class avocet::PendingLineScan<FgHxWrapperImpl>;
+    friend class kalt::applets::LineScanTrigger<FgHxWrapperImpl>;
+    friend class kalt::applets::SignalRouting<FgHxWrapperImpl>;
     friend class kalt::applets::Discovery<FgHxWrapperImpl>;
     friend FgHxWrapper* kalt::framework::createInstance<FgHxWrapperImpl>(std::uint64_t, std::int32_t*,
                                                                          std::uint32_t);

@@ -1,11 +1,37 @@
 // Placeholders for the image-path handlers (geometry and tap-geometry sorter, output format,
 // white balance, lookup tables and their processing) until they are built in: each id answers as
-// an id without a handler (-2070).
+// an id without a handler (-2070) when the caller wants to hear of failures; a setter does
+// nothing otherwise.
 #pragma once
 
-#include "PendingHandlers.h"
+#include "SharedHandlers.h"
+#include "runtime/RuntimeLibraryBinding.h"
 
 #include <cstdint>
+
+#define AVOCET_PENDING_SET(NAME, TYPE)                                                                       \
+    void set_##NAME(TYPE, bool throwOnError) {                                                               \
+        if (throwOnError) {                                                                                  \
+            throw kalt::framework::codes::kUnknown;                                                          \
+        }                                                                                                    \
+    }
+#define AVOCET_PENDING_GET(NAME, TYPE)                                                                       \
+    void get_##NAME(TYPE*) {                                                                                 \
+        throw kalt::framework::codes::kUnknown;                                                              \
+    }
+#define AVOCET_PENDING(NAME, TYPE) AVOCET_PENDING_SET(NAME, TYPE) AVOCET_PENDING_GET(NAME, TYPE)
+// The single-entry and the block handlers of a lookup table.
+#define AVOCET_PENDING_TABLE(NAME)                                                                           \
+    AVOCET_PENDING_SET(NAME, const FieldParameterInt*)                                                       \
+    AVOCET_PENDING_GET(NAME, FieldParameterInt)                                                              \
+    void setField_##NAME(const FieldParameterAccess*, bool throwOnError) {                                   \
+        if (throwOnError) {                                                                                  \
+            throw kalt::framework::codes::kUnknown;                                                          \
+        }                                                                                                    \
+    }                                                                                                        \
+    void getField_##NAME(FieldParameterAccess*) {                                                            \
+        throw kalt::framework::codes::kUnknown;                                                              \
+    }
 
 namespace avocet {
 

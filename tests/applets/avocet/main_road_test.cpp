@@ -79,11 +79,13 @@ TEST_F(AvocetMainRoad, WithoutTheDefaultsCreationWritesNothingAndStoredValuesAns
     EXPECT_EQ(get(FG_SENSORWIDTH, &sensor), 0);
     EXPECT_EQ(sensor, 1024u);
     EXPECT_EQ(get(FG_SENSORWIDTH, nullptr), kUnknown);
+    // The routing in effect is the design's: GPO 0 carries the flash, high active.
+    std::int32_t source = 0;
+    EXPECT_EQ(get(FG_TRIGGEROUT_GPO_0_SOURCE, &source), 0);
+    EXPECT_EQ(source, 2002);
     // A handler not built in yet answers as an id without one, and writes nothing.
-    std::int32_t source = 5;
-    EXPECT_EQ(get(FG_TRIGGEROUT_GPO_0_SOURCE, &source), kUnknown);
-    EXPECT_EQ(set(FG_TRIGGEROUT_GPO_0_SOURCE, &source), kUnknown);
     double red = 2.0;
+    EXPECT_EQ(get(FG_SCALINGFACTOR_RED, &red), kUnknown);
     EXPECT_EQ(set(FG_SCALINGFACTOR_RED, &red, 5), kUnknown);
     const std::uint32_t entry[2] = {7, 3}; // value 7 at index 3
     EXPECT_EQ(set(FG_LUT_VALUE_GREEN, entry, 0x1002), kUnknown);

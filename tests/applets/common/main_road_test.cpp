@@ -75,7 +75,6 @@ struct MainRoadFacts {
     Register register64; // writable, 64 bits
     std::vector<EventRow> events;
     const char* unboundEvent; // a design event of another kind, not offered under its name
-    bool hasDefaults;         // creation applies defaults (the timeout's among them)
 };
 
 const std::map<std::string, MainRoadFacts> kFacts = {
@@ -96,8 +95,7 @@ const std::map<std::string, MainRoadFacts> kFacts = {
       0x123456789Aull,
       {"DRA_Scratch64", 1004224},
       {std::begin(kKestrelEvents), std::end(kKestrelEvents)},
-      "Device1_Process0_Debug_InjectDone",
-      true}},
+      "Device1_Process0_Debug_InjectDone"}},
     {"Plover",
      {"Plover.hap",
       "c3d9a1f2-6b47-4e05-8d2a-7f1e90b3c5a8",
@@ -115,8 +113,7 @@ const std::map<std::string, MainRoadFacts> kFacts = {
       0x100000001ull,
       {"DRA_Scratch64", 1008257},
       {std::begin(kPloverEvents), std::end(kPloverEvents)},
-      "Device1_Process0_Debug_InjectDone",
-      true}},
+      "Device1_Process0_Debug_InjectDone"}},
     {"Avocet",
      {"Avocet.hap",
       "7a4c2e91-3f58-4b6d-9e07-b1c5d8f2a634",
@@ -137,8 +134,7 @@ const std::map<std::string, MainRoadFacts> kFacts = {
       0x1FFFFFFFEull,
       {"DRA_Scratch64", 1012353},
       {std::begin(kAvocetEvents), std::end(kAvocetEvents)},
-      "Device1_Process0_Debug_InjectDone",
-      false}},
+      "Device1_Process0_Debug_InjectDone"}},
 };
 
 class AppletMainRoad : public AppletTest {
@@ -194,7 +190,7 @@ TEST_P(AppletMainRoad, FlagsBitZeroSkipsTheDefaultsAndReachesTheInitialisation) 
         std::uint32_t flags;
         bool defaultsWritten;
     };
-    for (const Case& c : {Case{0, facts().hasDefaults}, Case{1, false}, Case{0x81, false}}) {
+    for (const Case& c : {Case{0, hasConfigurationTable(GetParam())}, Case{1, false}, Case{0x81, false}}) {
         SCOPED_TRACE(c.flags);
         ksim_reset();
         open(c.flags);

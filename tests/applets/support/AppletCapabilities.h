@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,12 +12,21 @@ namespace kalt_test {
 
 // Every applet library: its exports under bad input, its configuration file round trip.
 inline const std::vector<std::string> kEveryApplet = {"Kestrel", "Plover", "Avocet"};
-// Every applet whose handlers are all built in (Plover's and Avocet's line-scan and image-path
-// handlers are still placeholders, and Avocet has no configuration table yet): its configuration
-// file round trip.
+// Every applet whose handlers are all built in (Plover's and Avocet's image-path handlers are
+// still placeholders, and Avocet has no configuration table yet): its configuration file round
+// trip.
 inline const std::vector<std::string> kEveryCompleteApplet = {"Kestrel"};
 // The area trigger system (applets/common/area_trigger).
 inline const std::vector<std::string> kAppletsWithAreaTrigger = {"Kestrel"};
+// Every applet whose configuration table is built (Avocet's is not yet): creation applies its
+// defaults, and configuration files save and load its values.
+inline const std::vector<std::string> kAppletsWithConfigurationTable = {"Kestrel", "Plover"};
+inline bool hasConfigurationTable(const std::string& applet) {
+    return std::find(kAppletsWithConfigurationTable.begin(), kAppletsWithConfigurationTable.end(), applet) !=
+           kAppletsWithConfigurationTable.end();
+}
+// The line-scan trigger system and signal routing (applets/common/line_trigger, signal_routing).
+inline const std::vector<std::string> kAppletsWithLineScanTrigger = {"Plover", "Avocet"};
 
 // The applet as the name of the test's instance: Suite.Test/Kestrel.
 struct AppletName {
