@@ -37,47 +37,18 @@ constexpr ConstantRow kConstantRows[] = {
 };
 
 // Every enumerated parameter with the number of entries its tree node lists: the applet's own, then
-// those of the line-scan trigger and routing.
+// those every applet has and those of the line-scan trigger and routing.
 const EnumeratedRow kEnumerated[] = {
     {"FG_CAMERA_LINK_CAMTYPE", Allowed::FG_CAMERA_LINK_CAMTYPE, 1},
-    {"FG_USEDVAL", Allowed::FG_USEDVAL, 2},
     {"FG_TAPGEOMETRY", Allowed::FG_TAPGEOMETRY, 11},
     {"FG_LUT_IMPLEMENTATION_TYPE", Allowed::FG_LUT_IMPLEMENTATION_TYPE, 2},
     {"FG_LUT_TYPE", Allowed::FG_LUT_TYPE, 2},
     {"FG_PROCESSING_INVERT", Allowed::FG_PROCESSING_INVERT, 2},
     {"FG_FORMAT", Allowed::FG_FORMAT, 1},
-    {"FG_CAMERASIMULATOR_ENABLE", Allowed::FG_CAMERASIMULATOR_ENABLE, 2},
-    {"FG_CAMERASIMULATOR_PATTERN", Allowed::FG_CAMERASIMULATOR_PATTERN, 3},
-    {"FG_CAMERASIMULATOR_ROLL", Allowed::FG_CAMERASIMULATOR_ROLL, 2},
-    {"FG_CAMERASIMULATOR_SELECT_MODE", Allowed::FG_CAMERASIMULATOR_SELECT_MODE, 3},
-    {"FG_CAMERASIMULATOR_TRIGGER_MODE", Allowed::FG_CAMERASIMULATOR_TRIGGER_MODE, 3},
-    {"FG_DEBUGINENABLE", Allowed::FG_DEBUGINENABLE, 2},
-    {"FG_DEBUGINSERT", Allowed::FG_DEBUGINSERT, 1},
-    {"FG_DEBUGWRITEFLAG", Allowed::FG_DEBUGWRITEFLAG, 2},
-    {"FG_DEBUGREADY", Allowed::FG_DEBUGREADY, 2},
-    {"FG_DEBUGOUTENABLE", Allowed::FG_DEBUGOUTENABLE, 2},
-    {"FG_SYSTEMMONITOR_PCIE_LINK_GEN2_CAPABLE", Allowed::FG_SYSTEMMONITOR_PCIE_LINK_GEN2_CAPABLE, 2},
-    {"FG_SYSTEMMONITOR_PCIE_LINK_PARTNER_GEN2_CAPABLE",
-     Allowed::FG_SYSTEMMONITOR_PCIE_LINK_PARTNER_GEN2_CAPABLE, 2},
-    {"FG_SYSTEMMONITOR_EXTENSION_CONNECTOR_PRESENT", Allowed::FG_SYSTEMMONITOR_EXTENSION_CONNECTOR_PRESENT,
-     2},
-    {"FG_ALTERNATIVE_BOARD_DETECTION", Allowed::FG_ALTERNATIVE_BOARD_DETECTION, 2},
-    {"FG_SYSTEMMONITOR_POCL_STATE_PORT_A", Allowed::FG_SYSTEMMONITOR_POCL_STATE_PORT_A, 9},
-    {"FG_SYSTEMMONITOR_POCL_STATE_PORT_B", Allowed::FG_SYSTEMMONITOR_POCL_STATE_PORT_B, 9},
+#include "../support/EveryAppletEnumeratedRows.inc"
 #include "../support/LineScanEnumeratedRows.inc"
 };
 
-// The accessor mechanism of the applet class over the design-parameter table: each accessor
-// reaches the id of its own row.
-struct AccessorProbe {
-    std::vector<std::int32_t> written;
-    std::vector<std::int32_t> read;
-    void writeHx(std::int32_t id, const void*, std::uint32_t, std::int32_t, bool) { written.push_back(id); }
-    void readHx(std::int32_t id, void*, std::uint32_t, std::int32_t, bool) { read.push_back(id); }
-#define KALT_HX_PARAMETERS_DEF "HxParameters.def"
-#include "wrapper/HxAccessors.inc"
-#undef KALT_HX_PARAMETERS_DEF
-};
 static_assert(AccessorProbe::kHxParameterCount == 144);
 
 // The parameter description as the applet binds it: rows without a unit carry the empty text.
@@ -314,14 +285,7 @@ TEST(AvocetTables, InfoAnswersExactlyTheConstantsOfTheAllowedTables) {
 }
 
 TEST(AvocetTables, Events) {
-    ASSERT_EQ(std::size(kEventRows), 31u);
-    EXPECT_EQ(duplicates(kEventRows, [](const EventRow& row) { return std::string(row.sdkName); }), kNone);
-    EXPECT_EQ(duplicates(kEventRows, [](const EventRow& row) { return std::string(row.designName); }), kNone);
-    EXPECT_STREQ(kEventRows[0].sdkName, "FG_OVERFLOW_CAM0");
-    EXPECT_STREQ(kEventRows[0].designName, "Device1_Process0_Overflow_Overflow");
-    EXPECT_STREQ(kEventRows[17].sdkName, "FG_TRIGGER_FRONT_GPI0_RISING");
-    EXPECT_STREQ(kEventRows[30].designName,
-                 "Device1_Process1_Trigger_Events_Events_LVAL_FVAL_CustomSignalEvent1");
+    expectLineScanEventRows();
 }
 
 TEST(AvocetTables, InfoKeys) {
