@@ -66,39 +66,19 @@ public:
         1, 124999999.99999999, kalt::applets::CameraSimulatorTraits::RateProduct::wrapsAt32Bits};
     // The allowed values of the enumerated parameters, as the shared handlers check them.
     using Allowed = avocet::Allowed;
-    // The embedded hardware-applet image.
-    static const void* hapImage();
-    static std::uint64_t hapImageSize();
-
-    explicit FgHxWrapperImpl(std::int32_t portCount);
-
-    KALT_APPLET_TABLE_DECLARATIONS(FgHxWrapperImpl)
+    KALT_APPLET_MEMBERS(FgHxWrapperImpl)
 
 #define KALT_HX_PARAMETERS_DEF "HxParameters.def"
 #include "wrapper/HxAccessors.inc"
 #undef KALT_HX_PARAMETERS_DEF
 
 public:
-    // virtual slots 1, 2 and 8
-    bool loadConfigValues(Fg_ConfigFileParser& parser) override;
-    void saveConfigValues(Fg_ConfigFileParser& parser) override;
-    void buildParameterInfoTree() override;
-
-    // The last step of creation: every stored value through its setter, errors dropped.
-    void applyDefaults();
-
     // The state the design starts in once discovery has found its debug sources, before the
     // defaults: the camera simulator at 1024 x 1024 without gaps, at 10 frames per second, at most
     // just under 125 MHz.
     void setDesignStartState() {
         startCameraSimulator();
     }
-
-    void get_FG_HAP_FILE(char* out);
-
-    // The values of design writes that release or set a pulse.
-    static constexpr std::int32_t constantZero = 0;
-    static constexpr std::int32_t constantOne = 1;
 
     // The stored value of every settable SDK parameter, with its start value (those of the line-scan
     // trigger and routing from LineScanStoredValues; the routing in effect is

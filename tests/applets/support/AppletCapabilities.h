@@ -12,10 +12,9 @@ namespace kalt_test {
 
 // Every applet library: its exports under bad input, its configuration file round trip.
 inline const std::vector<std::string> kEveryApplet = {"Kestrel", "Plover", "Avocet"};
-// Every applet whose handlers are all built in (Plover's and Avocet's image-path handlers are
-// still placeholders, and Avocet has no configuration table yet): its configuration file round
-// trip.
-inline const std::vector<std::string> kEveryCompleteApplet = {"Kestrel"};
+// Every applet whose handlers are all built in (Avocet's image-path handlers are still
+// placeholders, and it has no configuration table yet): its configuration file round trip.
+inline const std::vector<std::string> kEveryCompleteApplet = {"Kestrel", "Plover"};
 // The area trigger system (applets/common/area_trigger).
 inline const std::vector<std::string> kAppletsWithAreaTrigger = {"Kestrel"};
 // Every applet whose configuration table is built (Avocet's is not yet): creation applies its
@@ -27,6 +26,9 @@ inline bool hasConfigurationTable(const std::string& applet) {
 }
 // The line-scan trigger system and signal routing (applets/common/line_trigger, signal_routing).
 inline const std::vector<std::string> kAppletsWithLineScanTrigger = {"Plover", "Avocet"};
+// The grey lookup table of 4096 entries of 16 bits that can be switched off
+// (applets/common/lut, GreyLookupTable).
+inline const std::vector<std::string> kAppletsWithGreyLookupTable = {"Plover"};
 
 // The applet as the name of the test's instance: Suite.Test/Kestrel.
 struct AppletName {
