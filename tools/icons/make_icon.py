@@ -2,7 +2,7 @@
 """Draws an applet icon: the applet's white initial on a rounded square of its own colour, 32 x 32
 pixels, RGBA, edges smoothed by 4 x 4 supersampling. Standard library only.
 
-    make_icon.py APPLET OUTPUT      (APPLET: kestrel, plover)
+    make_icon.py APPLET OUTPUT      (APPLET: kestrel, plover, avocet)
 """
 import math
 import struct
@@ -39,6 +39,14 @@ def letter_k(x, y):
     return stem or arm or leg
 
 
+def letter_a(x, y):
+    """An A of three strokes: the two legs meeting at the apex and the bar."""
+    left = near_segment(x, y, 8.5, 25.5, 16.0, 6.5, 2.2)
+    right = near_segment(x, y, 16.0, 6.5, 23.5, 25.5, 2.2)
+    bar = 11.5 <= x <= 20.5 and 17.5 <= y <= 20.5
+    return left or right or bar
+
+
 def letter_p(x, y):
     """A P: the stem and a bowl, a ring closed against the stem."""
     stem = 9.0 <= x <= 13.5 and 6.0 <= y <= 26.0
@@ -50,6 +58,7 @@ def letter_p(x, y):
 APPLETS = {
     "kestrel": ((166, 82, 40), letter_k),  # the kestrel's rust-brown back
     "plover": ((92, 110, 84), letter_p),  # the plover's grey-green back
+    "avocet": ((38, 38, 44), letter_a),  # the avocet's black wing bars
 }
 BACKGROUND, inside_letter = APPLETS["kestrel"]
 LETTER = LETTER_COLOUR

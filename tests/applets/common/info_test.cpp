@@ -37,6 +37,11 @@ constexpr Constant kPloverConstants[] = {
 #include "plover/SdkConstants.def"
 #undef KALT_SDK_CONSTANT
 };
+constexpr Constant kAvocetConstants[] = {
+#define KALT_SDK_CONSTANT(NAME, VALUE) {#NAME, static_cast<std::int32_t>(VALUE)},
+#include "avocet/SdkConstants.def"
+#undef KALT_SDK_CONSTANT
+};
 
 struct TextAnswer {
     std::int32_t key;
@@ -45,6 +50,7 @@ struct TextAnswer {
 
 // What one applet's Info answers beyond what every applet answers alike.
 struct InfoFacts {
+    std::int32_t key848;
     std::int32_t key2816; // cameras of the applet's kind it serves (1 or 0)
     std::int32_t key4704;
     std::vector<TextAnswer> texts;
@@ -55,7 +61,8 @@ struct InfoFacts {
 
 const std::map<std::string, InfoFacts> kFacts = {
     {"Kestrel",
-     {1,
+     {0,
+      1,
       10,
       {{4096,
         "Advanced Snapforge with 12Bit image processing, high quality extended Bayer (Ruvel) demosaicing, "
@@ -77,6 +84,7 @@ const std::map<std::string, InfoFacts> kFacts = {
        {"FG_SIGNAL_CAM0_EXSYNC", kUnknown}}}},
     {"Plover",
      {0,
+      0,
       9,
       {{4096, "Advanced Snapforge with 16Bit image processing and lookup table for two Camera Link BASE "
               "configuration monochrome line scan cameras."},
@@ -94,6 +102,32 @@ const std::map<std::string, InfoFacts> kFacts = {
        {"CC_EXSYNC", 0},
        {"FG_GRAY16", 1},
        {"GreenFollowedByRed", kUnknown}}}},
+    {"Avocet",
+     {1,
+      0,
+      8,
+      {{4096, "Advanced Snapforge with 8Bit image processing per component and lookup table for two Camera "
+              "Link BASE configuration RGB line scan cameras."},
+       {4112, "Snapforge:Line"},
+       {4128, "class=standard,family=acquisition,type=single,sensortype=line,color=rgb,interface=cl-base"},
+       {4176, "Avocet"},
+       {4192, "2.1.1.8"},
+       {4208, "2.1.1.8.20180718.091208"},
+       {1043, "7a4c2e91-3f58-4b6d-9e07-b1c5d8f2a634"},
+       {1044, "e2d4f6a8-1b3c-4d5e-8f70-9a1b2c3d4e5f"}},
+      {std::begin(kAvocetConstants), std::end(kAvocetConstants)},
+      134,
+      {{"FG_CL_RGB", 500},
+       {"fg_cl_rgb", kUnknown},
+       {"FG_OTHER", -1},
+       {"FG_COL24", 2},
+       {"FG_GEOMETRY_4X", 0x4100000},
+       {"TRGINSOFTWARE", -1},
+       // Constants of the other applets' tables that Avocet does not offer.
+       {"FG_GEOMETRY_3X", kUnknown},
+       {"FG_GRAY", kUnknown},
+       {"FG_CL_DUALTAP_8_BIT", kUnknown},
+       {"FG_LEFT_ALIGNED", kUnknown}}}},
 };
 
 std::vector<unsigned char> fileBytes(const std::filesystem::path& path) {
@@ -121,7 +155,7 @@ TEST_P(AppletInfo, FixedAnswersAndTheirIndexAndFlagChecks) {
         std::int32_t result;
     };
     const Case cases[] = {
-        {848, 0, 0, 0},
+        {848, 0, 0, facts().key848},
         {1040, 3, 1, 0},
         {1045, 0, 0, 1},
         {1792, 0, 0, 1},

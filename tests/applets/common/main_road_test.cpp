@@ -54,6 +54,11 @@ constexpr EventRow kPloverEvents[] = {
 #include "plover/SdkEvents.def"
 #undef KALT_SDK_EVENT
 };
+constexpr EventRow kAvocetEvents[] = {
+#define KALT_SDK_EVENT(NAME, DESIGN) {#NAME, DESIGN},
+#include "avocet/SdkEvents.def"
+#undef KALT_SDK_EVENT
+};
 
 // What one applet's main road answers, from its tables and its simulated design.
 struct MainRoadFacts {
@@ -108,6 +113,27 @@ const std::map<std::string, MainRoadFacts> kFacts = {
       0x100000001ull,
       {"DRA_Scratch64", 1008257},
       {std::begin(kPloverEvents), std::end(kPloverEvents)},
+      "Device1_Process0_Debug_InjectDone"}},
+    {"Avocet",
+     {"Avocet.hap",
+      "7a4c2e91-3f58-4b6d-9e07-b1c5d8f2a634",
+      173,
+      {{0, "FG_TIMEOUT", 600},
+       {23, "FG_TRANSFER_LEN", 5210},
+       {50, "FG_WIDTH", 100},
+       {75, "FG_SCALINGFACTOR_RED", 13000},
+       {114, "FG_IMGTRIGGERINPOLARITY", 8116},
+       {129, "FG_TRIGGEROUT_GPO_0_SOURCE", 200384},
+       {172, "FG_CUSTOM_SIGNAL_EVENT_1_POLARITY", 200443}},
+      5,
+      {"DRA_ExsyncControl", 1012289},
+      {"DRA_Scratch64", 1012353},
+      {"DRA_Scratch32", 1012321},
+      0xC3A5965A,
+      {"DRA_EncoderPosition", 1012337},
+      0x1FFFFFFFEull,
+      {"DRA_Scratch64", 1012353},
+      {std::begin(kAvocetEvents), std::end(kAvocetEvents)},
       "Device1_Process0_Debug_InjectDone"}},
 };
 
@@ -164,7 +190,7 @@ TEST_P(AppletMainRoad, FlagsBitZeroSkipsTheDefaultsAndReachesTheInitialisation) 
         std::uint32_t flags;
         bool defaultsWritten;
     };
-    for (const Case& c : {Case{0, true}, Case{1, false}, Case{0x81, false}}) {
+    for (const Case& c : {Case{0, hasConfigurationTable(GetParam())}, Case{1, false}, Case{0x81, false}}) {
         SCOPED_TRACE(c.flags);
         ksim_reset();
         open(c.flags);

@@ -26,6 +26,7 @@ using kalt::framework::EnumValueTable;
 using plover::Allowed;
 
 #include "../support/AppletTableRows.inc"
+#include "../support/TableChecks.inc"
 
 using ConstantRow = kalt::applets::info::SdkConstant;
 constexpr ConstantRow kConstantRows[] = {
@@ -34,114 +35,21 @@ constexpr ConstantRow kConstantRows[] = {
 #undef KALT_SDK_CONSTANT
 };
 
-// Every enumerated parameter with the number of entries its tree node lists.
-struct EnumeratedRow {
-    const char* name;
-    EnumValueTable table;
-    std::size_t entries;
-};
+// Every enumerated parameter with the number of entries its tree node lists: the applet's own, then
+// those every applet has and those of the line-scan trigger and routing.
 const EnumeratedRow kEnumerated[] = {
     {"FG_CAMERA_LINK_CAMTYPE", Allowed::FG_CAMERA_LINK_CAMTYPE, 9},
-    {"FG_USEDVAL", Allowed::FG_USEDVAL, 2},
     {"FG_TAPGEOMETRY", Allowed::FG_TAPGEOMETRY, 12},
-    {"FG_VANTAGEPOINT", Allowed::FG_VANTAGEPOINT, 2},
-    {"FG_TRIGGEROUT_GPO_0_SOURCE", Allowed::FG_TRIGGEROUT_GPO_0_SOURCE, 19},
-    {"FG_TRIGGEROUT_GPO_0_POLARITY", Allowed::FG_TRIGGEROUT_GPO_0_POLARITY, 2},
-    {"FG_TRIGGEROUT_GPO_1_SOURCE", Allowed::FG_TRIGGEROUT_GPO_1_SOURCE, 19},
-    {"FG_TRIGGEROUT_GPO_1_POLARITY", Allowed::FG_TRIGGEROUT_GPO_1_POLARITY, 2},
-    {"FG_TRIGGEROUT_GPO_2_SOURCE", Allowed::FG_TRIGGEROUT_GPO_2_SOURCE, 19},
-    {"FG_TRIGGEROUT_GPO_2_POLARITY", Allowed::FG_TRIGGEROUT_GPO_2_POLARITY, 2},
-    {"FG_TRIGGEROUT_GPO_3_SOURCE", Allowed::FG_TRIGGEROUT_GPO_3_SOURCE, 19},
-    {"FG_TRIGGEROUT_GPO_3_POLARITY", Allowed::FG_TRIGGEROUT_GPO_3_POLARITY, 2},
-    {"FG_TRIGGEROUT_GPO_4_SOURCE", Allowed::FG_TRIGGEROUT_GPO_4_SOURCE, 19},
-    {"FG_TRIGGEROUT_GPO_4_POLARITY", Allowed::FG_TRIGGEROUT_GPO_4_POLARITY, 2},
-    {"FG_TRIGGEROUT_GPO_5_SOURCE", Allowed::FG_TRIGGEROUT_GPO_5_SOURCE, 19},
-    {"FG_TRIGGEROUT_GPO_5_POLARITY", Allowed::FG_TRIGGEROUT_GPO_5_POLARITY, 2},
-    {"FG_TRIGGEROUT_GPO_6_SOURCE", Allowed::FG_TRIGGEROUT_GPO_6_SOURCE, 19},
-    {"FG_TRIGGEROUT_GPO_6_POLARITY", Allowed::FG_TRIGGEROUT_GPO_6_POLARITY, 2},
-    {"FG_TRIGGEROUT_GPO_7_SOURCE", Allowed::FG_TRIGGEROUT_GPO_7_SOURCE, 19},
-    {"FG_TRIGGEROUT_GPO_7_POLARITY", Allowed::FG_TRIGGEROUT_GPO_7_POLARITY, 2},
-    {"FG_TRIGGEROUT_FRONT_GPO_0_SOURCE", Allowed::FG_TRIGGEROUT_FRONT_GPO_0_SOURCE, 19},
-    {"FG_TRIGGEROUT_FRONT_GPO_0_POLARITY", Allowed::FG_TRIGGEROUT_FRONT_GPO_0_POLARITY, 2},
-    {"FG_TRIGGEROUT_FRONT_GPO_1_SOURCE", Allowed::FG_TRIGGEROUT_FRONT_GPO_1_SOURCE, 19},
-    {"FG_TRIGGEROUT_FRONT_GPO_1_POLARITY", Allowed::FG_TRIGGEROUT_FRONT_GPO_1_POLARITY, 2},
-    {"FG_CUSTOM_SIGNAL_EVENT_0_SOURCE", Allowed::FG_CUSTOM_SIGNAL_EVENT_0_SOURCE, 23},
-    {"FG_CUSTOM_SIGNAL_EVENT_0_POLARITY", Allowed::FG_CUSTOM_SIGNAL_EVENT_0_POLARITY, 2},
-    {"FG_CUSTOM_SIGNAL_EVENT_1_SOURCE", Allowed::FG_CUSTOM_SIGNAL_EVENT_1_SOURCE, 23},
-    {"FG_CUSTOM_SIGNAL_EVENT_1_POLARITY", Allowed::FG_CUSTOM_SIGNAL_EVENT_1_POLARITY, 2},
-    {"FG_CC1_SOURCE", Allowed::FG_CC1_SOURCE, 19},
-    {"FG_CC1_POLARITY", Allowed::FG_CC1_POLARITY, 2},
-    {"FG_CC2_SOURCE", Allowed::FG_CC2_SOURCE, 19},
-    {"FG_CC2_POLARITY", Allowed::FG_CC2_POLARITY, 2},
-    {"FG_CC3_SOURCE", Allowed::FG_CC3_SOURCE, 19},
-    {"FG_CC3_POLARITY", Allowed::FG_CC3_POLARITY, 2},
-    {"FG_CC4_SOURCE", Allowed::FG_CC4_SOURCE, 19},
-    {"FG_CC4_POLARITY", Allowed::FG_CC4_POLARITY, 2},
-    {"FG_LINETRIGGERINSRC", Allowed::FG_LINETRIGGERINSRC, 12},
-    {"FG_LINETRIGGERINPOLARITY", Allowed::FG_LINETRIGGERINPOLARITY, 2},
-    {"FG_SHAFTENCODERON", Allowed::FG_SHAFTENCODERON, 2},
-    {"FG_SHAFTENCODERMODE", Allowed::FG_SHAFTENCODERMODE, 3},
-    {"FG_SHAFTENCODERINSRC", Allowed::FG_SHAFTENCODERINSRC, 12},
-    {"FG_SHAFTENCODERLEADING", Allowed::FG_SHAFTENCODERLEADING, 2},
-    {"FG_SHAFTENCODER_COMPENSATION_ENABLE", Allowed::FG_SHAFTENCODER_COMPENSATION_ENABLE, 2},
-    {"FG_EXSYNCPOLARITY", Allowed::FG_EXSYNCPOLARITY, 2},
-    {"FG_LINETRIGGERMODE", Allowed::FG_LINETRIGGERMODE, 4},
-    {"FG_EXSYNCON", Allowed::FG_EXSYNCON, 2},
-    {"FG_FLASH_POLARITY", Allowed::FG_FLASH_POLARITY, 2},
-    {"FG_SENDSOFTWARETRIGGER", Allowed::FG_SENDSOFTWARETRIGGER, 1},
-    {"FG_SETSOFTWARETRIGGER", Allowed::FG_SETSOFTWARETRIGGER, 2},
-    {"FG_IMGTRIGGERINSRC", Allowed::FG_IMGTRIGGERINSRC, 13},
-    {"FG_IMGTRIGGERINPOLARITY", Allowed::FG_IMGTRIGGERINPOLARITY, 2},
-    {"FG_IMGTRIGGERMODE", Allowed::FG_IMGTRIGGERMODE, 6},
-    {"FG_IMGTRIGGERON", Allowed::FG_IMGTRIGGERON, 2},
-    {"FG_FLASHON", Allowed::FG_FLASHON, 2},
-    {"FG_IMGTRIGGER_IS_BUSY", Allowed::FG_IMGTRIGGER_IS_BUSY, 2},
-    {"FG_SIGNAL_ANALYZER_0_SOURCE", Allowed::FG_SIGNAL_ANALYZER_0_SOURCE, 23},
-    {"FG_SIGNAL_ANALYZER_0_POLARITY", Allowed::FG_SIGNAL_ANALYZER_0_POLARITY, 2},
-    {"FG_SIGNAL_ANALYZER_1_SOURCE", Allowed::FG_SIGNAL_ANALYZER_1_SOURCE, 23},
-    {"FG_SIGNAL_ANALYZER_1_POLARITY", Allowed::FG_SIGNAL_ANALYZER_1_POLARITY, 2},
-    {"FG_SIGNAL_ANALYZER_CLEAR", Allowed::FG_SIGNAL_ANALYZER_CLEAR, 1},
     {"FG_LUT_IMPLEMENTATION_TYPE", Allowed::FG_LUT_IMPLEMENTATION_TYPE, 2},
     {"FG_LUT_ENABLE", Allowed::FG_LUT_ENABLE, 2},
     {"FG_LUT_TYPE", Allowed::FG_LUT_TYPE, 2},
     {"FG_PROCESSING_INVERT", Allowed::FG_PROCESSING_INVERT, 2},
     {"FG_FORMAT", Allowed::FG_FORMAT, 2},
     {"FG_BITALIGNMENT", Allowed::FG_BITALIGNMENT, 3},
-    {"FG_CAMERASIMULATOR_ENABLE", Allowed::FG_CAMERASIMULATOR_ENABLE, 2},
-    {"FG_CAMERASIMULATOR_PATTERN", Allowed::FG_CAMERASIMULATOR_PATTERN, 3},
-    {"FG_CAMERASIMULATOR_ROLL", Allowed::FG_CAMERASIMULATOR_ROLL, 2},
-    {"FG_CAMERASIMULATOR_SELECT_MODE", Allowed::FG_CAMERASIMULATOR_SELECT_MODE, 3},
-    {"FG_CAMERASIMULATOR_TRIGGER_MODE", Allowed::FG_CAMERASIMULATOR_TRIGGER_MODE, 3},
-    {"FG_DEBUGINENABLE", Allowed::FG_DEBUGINENABLE, 2},
-    {"FG_DEBUGINSERT", Allowed::FG_DEBUGINSERT, 1},
-    {"FG_DEBUGWRITEFLAG", Allowed::FG_DEBUGWRITEFLAG, 2},
-    {"FG_DEBUGREADY", Allowed::FG_DEBUGREADY, 2},
-    {"FG_DEBUGOUTENABLE", Allowed::FG_DEBUGOUTENABLE, 2},
-    {"FG_SYSTEMMONITOR_PCIE_LINK_GEN2_CAPABLE", Allowed::FG_SYSTEMMONITOR_PCIE_LINK_GEN2_CAPABLE, 2},
-    {"FG_SYSTEMMONITOR_PCIE_LINK_PARTNER_GEN2_CAPABLE",
-     Allowed::FG_SYSTEMMONITOR_PCIE_LINK_PARTNER_GEN2_CAPABLE, 2},
-    {"FG_SYSTEMMONITOR_EXTENSION_CONNECTOR_PRESENT", Allowed::FG_SYSTEMMONITOR_EXTENSION_CONNECTOR_PRESENT,
-     2},
-    {"FG_ALTERNATIVE_BOARD_DETECTION", Allowed::FG_ALTERNATIVE_BOARD_DETECTION, 2},
-    {"FG_SYSTEMMONITOR_POCL_STATE_PORT_A", Allowed::FG_SYSTEMMONITOR_POCL_STATE_PORT_A, 9},
-    {"FG_SYSTEMMONITOR_POCL_STATE_PORT_B", Allowed::FG_SYSTEMMONITOR_POCL_STATE_PORT_B, 9},
-    {"FG_CCSEL0", Allowed::FG_CCSEL0, 33},
-    {"FG_CCSEL1", Allowed::FG_CCSEL1, 33},
-    {"FG_CCSEL2", Allowed::FG_CCSEL2, 33},
-    {"FG_CCSEL3", Allowed::FG_CCSEL3, 33},
+#include "../support/EveryAppletEnumeratedRows.inc"
+#include "../support/LineScanEnumeratedRows.inc"
 };
 
-// The accessor mechanism of the applet class over the design-parameter table: each accessor
-// reaches the id of its own row.
-struct AccessorProbe {
-    std::vector<std::int32_t> written;
-    std::vector<std::int32_t> read;
-    void writeHx(std::int32_t id, const void*, std::uint32_t, std::int32_t, bool) { written.push_back(id); }
-    void readHx(std::int32_t id, void*, std::uint32_t, std::int32_t, bool) { read.push_back(id); }
-#define KALT_HX_PARAMETERS_DEF "HxParameters.def"
-#include "wrapper/HxAccessors.inc"
-#undef KALT_HX_PARAMETERS_DEF
-};
 static_assert(AccessorProbe::kHxParameterCount == 156);
 
 // The parameter description as the applet binds it: rows without a unit carry the empty text.
@@ -154,21 +62,6 @@ namespace tree = kalt::applets::tree;
 
 static_assert(tree::categoryCount(kTreeRows) == 30, "the description has 30 categories");
 static_assert(tree::parameterCount(kTreeRows) == 164, "the description has 164 parameters");
-
-// The values the projection gives that occur more than once.
-template <class Range, class Projection> std::set<std::string> duplicates(const Range& rows, Projection key) {
-    std::set<std::string> seen;
-    std::set<std::string> twice;
-    for (const auto& row : rows) {
-        std::string value = key(row);
-        if (!seen.insert(value).second) {
-            twice.insert(value);
-        }
-    }
-    return twice;
-}
-
-const std::set<std::string> kNone;
 
 TEST(PloverTables, DesignParametersHaveOneRowEachAndTheAccessorsTheirCallersUse) {
     ASSERT_EQ(std::size(kHxRows), 156u);
@@ -206,23 +99,10 @@ TEST(PloverTables, DesignParametersHaveOneRowEachAndTheAccessorsTheirCallersUse)
 }
 
 TEST(PloverTables, SdkParametersHaveOneIdEachAndTheStandardOne) {
-    std::vector<SdkRow> listed;
-    std::copy_if(std::begin(kSdkRows), std::end(kSdkRows), std::back_inserter(listed),
-                 [](const SdkRow& row) { return row.listed; });
+    const std::vector<SdkRow> listed = listedSdkRows();
     ASSERT_EQ(listed.size(), 171u);
     EXPECT_EQ(std::size(kSdkRows), 172u);
-    EXPECT_EQ(duplicates(kSdkRows, [](const SdkRow& row) { return std::string(row.name); }), kNone);
-    EXPECT_EQ(duplicates(kSdkRows, [](const SdkRow& row) { return std::to_string(row.id); }), kNone);
-    for (const SdkRow& row : kSdkRows) {
-        EXPECT_TRUE(kalt::sdk::agreesWithStandardId(row.name, row.id)) << row.name << " " << row.id;
-        EXPECT_TRUE(row.id > 0 && row.id < 1000000) << row.name << " collides with the direct-access ids";
-    }
-    // Every name has a standard id, so shared handlers can name any of them.
-    for (const SdkRow& row : kSdkRows) {
-        EXPECT_TRUE(std::any_of(std::begin(kalt::sdk::kStandardIds), std::end(kalt::sdk::kStandardIds),
-                                [&](const kalt::sdk::NamedId& id) { return id.name == row.name; }))
-            << row.name;
-    }
+    expectStandardSdkRows();
 
     struct Case {
         std::size_t index;
@@ -282,17 +162,7 @@ TEST(PloverTables, DispatchModesMatchTheIdsThatNeedThem) {
 
 TEST(PloverTables, EveryEnumeratedParameterHasItsTable) {
     ASSERT_EQ(std::size(kEnumerated), 86u);
-    EXPECT_EQ(duplicates(kEnumerated, [](const EnumeratedRow& row) { return std::string(row.name); }), kNone);
-    for (const EnumeratedRow& row : kEnumerated) {
-        EXPECT_EQ(row.table.size(), row.entries) << row.name;
-        EXPECT_TRUE(std::any_of(std::begin(kSdkRows), std::end(kSdkRows),
-                                [&](const SdkRow& sdk) { return std::string(sdk.name) == row.name; }))
-            << row.name << " is not registered";
-        // The setter finds a value by searching the table: a value listed twice would hide a row.
-        EXPECT_EQ(duplicates(row.table, [](const EnumValueEntry& e) { return std::to_string(e.value); }),
-                  kNone)
-            << row.name;
-    }
+    expectEnumeratedTables(kEnumerated);
     EXPECT_EQ(Allowed::FG_TRIGGEROUT_GPO_0_SOURCE.back().value, 1111);
     EXPECT_EQ(Allowed::FG_CC1_SOURCE[6].value, 2008); // FVAL, the transfer signals are left out
     EXPECT_EQ(Allowed::FG_SIGNAL_ANALYZER_0_SOURCE[7].value, 2100);
@@ -308,13 +178,7 @@ TEST(PloverTables, InfoAnswersExactlyTheConstantsOfTheAllowedTables) {
         constants[row.name] = row.value;
     }
 
-    std::map<std::string, std::int32_t> fromTables;
-    for (const EnumeratedRow& row : kEnumerated) {
-        for (const EnumValueEntry& entry : row.table) {
-            auto [at, inserted] = fromTables.emplace(entry.constantName, entry.value);
-            EXPECT_TRUE(inserted || at->second == entry.value) << entry.constantName << " has two values";
-        }
-    }
+    const std::map<std::string, std::int32_t> fromTables = constantsOfTables(kEnumerated);
     EXPECT_EQ(fromTables, constants);
 
     EXPECT_EQ(constants.at("FG_GRAY"), 3);
@@ -327,28 +191,7 @@ TEST(PloverTables, InfoAnswersExactlyTheConstantsOfTheAllowedTables) {
 }
 
 TEST(PloverTables, Events) {
-    ASSERT_EQ(std::size(kEventRows), 31u);
-    EXPECT_EQ(duplicates(kEventRows, [](const EventRow& row) { return std::string(row.sdkName); }), kNone);
-    EXPECT_EQ(duplicates(kEventRows, [](const EventRow& row) { return std::string(row.designName); }), kNone);
-    EXPECT_STREQ(kEventRows[0].sdkName, "FG_OVERFLOW_CAM0");
-    EXPECT_STREQ(kEventRows[0].designName, "Device1_Process0_Overflow_Overflow");
-    EXPECT_STREQ(kEventRows[17].sdkName, "FG_TRIGGER_FRONT_GPI0_RISING");
-    EXPECT_STREQ(kEventRows[30].designName,
-                 "Device1_Process1_Trigger_Events_Events_LVAL_FVAL_CustomSignalEvent1");
-}
-
-bool isGuidText(const std::string& text) {
-    if (text.size() != 36) {
-        return false;
-    }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (hyphen ? c != '-' : !(std::isdigit(c) || (c >= 'a' && c <= 'f'))) {
-            return false;
-        }
-    }
-    return true;
+    expectLineScanEventRows();
 }
 
 TEST(PloverTables, InfoKeys) {
@@ -393,57 +236,7 @@ TEST(PloverTables, InfoKeys) {
 }
 
 TEST(PloverTables, TreeDescribesEveryParameterTheRuntimeDoesNotAnswer) {
-    std::map<std::string, std::int32_t> registered;
-    for (const SdkRow& row : kSdkRows) {
-        if (row.listed) {
-            registered.emplace(row.name, row.id);
-        }
-    }
-    for (const char* runtimeOwned : {"FG_APC_STOP_TIMEOUT", "FG_NR_OF_DMAS", "FG_NR_OF_CAMS",
-                                     "FG_NR_OF_PROCESSES", "FG_DMA_PORT", "FG_CAM_PORT", "FG_TRANSFER_LEN"}) {
-        EXPECT_EQ(registered.erase(runtimeOwned), 1u) << runtimeOwned;
-    }
-    std::map<std::string, std::int32_t> described;
-    std::map<std::string, std::size_t> entryCounts;
-    for (const tree::TreeRow& row : kTreeRows) {
-        if (row.kind == tree::RowKind::Category) {
-            continue;
-        }
-        EXPECT_TRUE(described.emplace(row.name, row.id).second) << row.name << " has two nodes";
-        if (row.kind == tree::RowKind::Enumeration) {
-            entryCounts.emplace(row.name, static_cast<std::size_t>(row.count));
-        }
-    }
-    EXPECT_EQ(described, registered);
-
-    // Every enumerated parameter has its node, listing as many entries as its setter accepts.
-    std::map<std::string, std::size_t> accepted;
-    for (const EnumeratedRow& row : kEnumerated) {
-        accepted.emplace(row.name, row.table.size());
-    }
-    EXPECT_EQ(entryCounts, accepted);
-}
-
-// The categories below a category, by name, in creation order.
-std::vector<std::string> childNames(const ParameterInfoNode& category) {
-    std::vector<std::string> names;
-    const auto& block = category.value.category;
-    for (std::int32_t i = 0; i < block.childCount; ++i) {
-        const ParameterInfoNode* child = block.children[i];
-        names.push_back(child->kind == PARAMETER_INFO_CATEGORY ? child->displayName : child->name);
-    }
-    return names;
-}
-
-std::size_t countCategories(const ParameterInfoNode& category) {
-    std::size_t count = 1;
-    const auto& block = category.value.category;
-    for (std::int32_t i = 0; i < block.childCount; ++i) {
-        if (block.children[i]->kind == PARAMETER_INFO_CATEGORY) {
-            count += countCategories(*block.children[i]);
-        }
-    }
-    return count;
+    expectTreeDescribesRegistered(kTreeRows, kEnumerated);
 }
 
 TEST(PloverTables, TreeBuildsTheDescriptionApplicationsSee) {

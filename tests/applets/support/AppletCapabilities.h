@@ -4,19 +4,28 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace kalt_test {
 
 // Every applet library: its exports under bad input, its configuration file round trip.
-inline const std::vector<std::string> kEveryApplet = {"Kestrel", "Plover"};
-// Every applet whose handlers are all built in: its configuration file round trip.
+inline const std::vector<std::string> kEveryApplet = {"Kestrel", "Plover", "Avocet"};
+// Every applet whose handlers are all built in (Avocet's image-path handlers are still
+// placeholders, and it has no configuration table yet): its configuration file round trip.
 inline const std::vector<std::string> kEveryCompleteApplet = {"Kestrel", "Plover"};
 // The area trigger system (applets/common/area_trigger).
 inline const std::vector<std::string> kAppletsWithAreaTrigger = {"Kestrel"};
+// Every applet whose configuration table is built (Avocet's is not yet): creation applies its
+// defaults, and configuration files save and load its values.
+inline const std::vector<std::string> kAppletsWithConfigurationTable = {"Kestrel", "Plover"};
+inline bool hasConfigurationTable(const std::string& applet) {
+    return std::find(kAppletsWithConfigurationTable.begin(), kAppletsWithConfigurationTable.end(), applet) !=
+           kAppletsWithConfigurationTable.end();
+}
 // The line-scan trigger system and signal routing (applets/common/line_trigger, signal_routing).
-inline const std::vector<std::string> kAppletsWithLineScanTrigger = {"Plover"};
+inline const std::vector<std::string> kAppletsWithLineScanTrigger = {"Plover", "Avocet"};
 // The grey lookup table of 4096 entries of 16 bits that can be switched off
 // (applets/common/lut, GreyLookupTable).
 inline const std::vector<std::string> kAppletsWithGreyLookupTable = {"Plover"};

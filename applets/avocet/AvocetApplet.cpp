@@ -1,0 +1,11 @@
+// The Avocet applet class: what every applet defines alike (the embedded image, construction, the
+// tables of the .def files, Std_entry), from its own tables and design.
+#include "AvocetApplet.h"
+
+#include "kalt_design_avocet_image.h"
+
+#define KALT_APPLET_CLASS avocet::FgHxWrapperImpl
+#define KALT_APPLET_DESIGN kalt::design::avocet
+#define KALT_SDK_PARAMETERS_DEF "SdkParameters.def"
+#define KALT_SDK_EVENTS_DEF "SdkEvents.def"
+#include "wrapper/AppletDefinition.inc"

@@ -1,0 +1,141 @@
+// The Avocet applet class: RGB line-scan Camera Link cameras taking one 24-bit pixel per clock, 8-bit
+// processing per component with white balance and three 256-entry lookup tables, and the
+// line-scan trigger system (line and image trigger, ExSync, shaft encoder, flash), the routing of
+// trigger and camera signals to the camera-control lines and general-purpose outputs, and the
+// signal analyzers. The generic part comes from AppletInstance; each area of the applet is a mixin
+// over this class and reaches it through self(): the stored values below, the design-parameter
+// accessors and the other areas' members.
+#pragma once
+
+#include "AllowedValues.h"
+#include "PendingImagePath.h"
+#include "discovery/Discovery.h"
+#include "fill_level/FillLevel.h"
+#include "line_trigger/LineScanStoredValues.h"
+#include "line_trigger/LineScanTrigger.h"
+#include "signal_routing/SignalRouting.h"
+#include "simulator/CameraSimulator.h"
+#include "wrapper/AppletInstance.h"
+#include "wrapper/CommonSdkHandlers.h"
+#include "wrapper/DebugSourceHandlers.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace avocet {
+
+class FgHxWrapperImpl final : public kalt::framework::AppletInstance<FgHxWrapperImpl>,
+                              public kalt::framework::CommonSdkHandlers<FgHxWrapperImpl>,
+                              public kalt::framework::DebugSourceHandlers<FgHxWrapperImpl>,
+                              public kalt::applets::FillLevel<FgHxWrapperImpl>,
+                              public kalt::applets::CameraSimulator<FgHxWrapperImpl>,
+                              public avocet::PendingImagePath<FgHxWrapperImpl>,
+                              public kalt::applets::LineScanTrigger<FgHxWrapperImpl>,
+                              public kalt::applets::SignalRouting<FgHxWrapperImpl>,
+                              public kalt::applets::Discovery<FgHxWrapperImpl> {
+    friend class kalt::framework::AppletInstance<FgHxWrapperImpl>;
+    friend class kalt::framework::CommonSdkHandlers<FgHxWrapperImpl>;
+    friend class kalt::framework::DebugSourceHandlers<FgHxWrapperImpl>;
+    friend class kalt::applets::FillLevel<FgHxWrapperImpl>;
+    friend class kalt::applets::CameraSimulator<FgHxWrapperImpl>;
+    friend class avocet::PendingImagePath<FgHxWrapperImpl>;
+    friend class kalt::applets::LineScanTrigger<FgHxWrapperImpl>;
+    friend class kalt::applets::SignalRouting<FgHxWrapperImpl>;
+    friend class kalt::applets::Discovery<FgHxWrapperImpl>;
+    friend FgHxWrapper* kalt::framework::createInstance<FgHxWrapperImpl>(std::uint64_t, std::int32_t*,
+                                                                         std::uint32_t);
+
+public:
+    static constexpr const char* kAppletName = "Avocet";
+    static constexpr const char* kAppletVersion = "1.8";
+    static constexpr const char* kHapFileName = "Avocet.hap";
+    static constexpr std::size_t kProcessCount = 1;
+    // Three tables of 256 entries, one per component.
+    static constexpr std::size_t kLutSize = 256;
+    // The most debug sources an Avocet design reports.
+    static constexpr std::size_t kDebugSourceCapacity = 17;
+    // The design's output stage passes the pixels on as they are and describes no inputs.
+    static constexpr bool kDesignHasOutputFormatStage = false;
+    // The image buffer is one bank.
+    static constexpr std::size_t kFillLevelBanks = 1;
+    // The camera simulator makes one pixel per 8 ns clock: just under 125 million pixels per
+    // second. Its frame-rate bound multiplies line period and height as the design's 32-bit
+    // counters do.
+    static constexpr kalt::applets::CameraSimulatorTraits kCameraSimulator{
+        1, 124999999.99999999, kalt::applets::CameraSimulatorTraits::RateProduct::wrapsAt32Bits};
+    // The allowed values of the enumerated parameters, as the shared handlers check them.
+    using Allowed = avocet::Allowed;
+    KALT_APPLET_MEMBERS(FgHxWrapperImpl)
+
+#define KALT_HX_PARAMETERS_DEF "HxParameters.def"
+#include "wrapper/HxAccessors.inc"
+#undef KALT_HX_PARAMETERS_DEF
+
+public:
+    // The state the design starts in once discovery has found its debug sources, before the
+    // defaults: the camera simulator at 1024 x 1024 without gaps, at 10 frames per second, at most
+    // just under 125 MHz.
+    void setDesignStartState() {
+        startCameraSimulator();
+    }
+
+    // The stored value of every settable SDK parameter, with its start value (those of the line-scan
+    // trigger and routing from LineScanStoredValues; the routing in effect is
+    // appliedOutputRouting). Times are in microseconds, frequencies in MHz, rates in Hz.
+    struct SdkShadowValues : kalt::applets::LineScanStoredValues {
+        std::int32_t FG_TIMEOUT = 1000000;
+        std::int32_t FG_CAMERA_LINK_CAMTYPE = 500;
+        std::int32_t FG_USEDVAL = 1;
+        std::uint32_t FG_CAMERA_LINK_CORE_RESET = 0;
+        std::int32_t FG_DEBUGSOURCE = 0;
+        std::int32_t FG_DEBUGINENABLE = 0;
+        std::string FG_DEBUGFILE;
+        std::int32_t FG_DEBUGINSERT = 1;
+        std::uint64_t FG_DEBUGWRITEPIXEL = 0;
+        std::int32_t FG_DEBUGWRITEFLAG = 0;
+        std::int32_t FG_DEBUGOUTENABLE = 0;
+        std::string FG_DEBUGSAVECONFIG;
+
+        std::uint32_t FG_TAPGEOMETRY = 0x1100000;
+        std::uint32_t FG_SENSORWIDTH = 1024;
+        std::int32_t FG_VANTAGEPOINT = 0;
+        std::uint32_t FG_WIDTH = 1024;
+        std::uint32_t FG_HEIGHT = 1024;
+        std::uint32_t FG_XOFFSET = 0;
+        std::uint32_t FG_YOFFSET = 0;
+        std::int32_t FG_FORMAT = 2;
+
+        std::int32_t FG_CAMERASIMULATOR_ENABLE = 0;
+        std::uint32_t FG_CAMERASIMULATOR_WIDTH = 1024;
+        std::uint32_t FG_CAMERASIMULATOR_LINE_GAP = 0;
+        std::uint32_t FG_CAMERASIMULATOR_HEIGHT = 1024;
+        std::uint32_t FG_CAMERASIMULATOR_FRAME_GAP = 0;
+        std::int32_t FG_CAMERASIMULATOR_PATTERN = 3;
+        std::uint32_t FG_CAMERASIMULATOR_PATTERN_OFFSET = 0;
+        std::int32_t FG_CAMERASIMULATOR_ROLL = 1;
+        std::int32_t FG_CAMERASIMULATOR_SELECT_MODE = 1;
+        double FG_CAMERASIMULATOR_PIXEL_FREQUENCY = 40.0;
+        double FG_CAMERASIMULATOR_LINERATE = 10240.0;
+        double FG_CAMERASIMULATOR_FRAMERATE = 10.0;
+        std::int32_t FG_CAMERASIMULATOR_TRIGGER_MODE = 0;
+        std::uint32_t FG_IMG_SELECT_PERIOD = 1;
+        std::uint32_t FG_IMG_SELECT = 0;
+
+        double FG_SCALINGFACTOR_RED = 1.0;
+        double FG_SCALINGFACTOR_BLUE = 1.0;
+        double FG_SCALINGFACTOR_GREEN = 1.0;
+        std::int32_t FG_LUT_TYPE = 3;
+        std::array<std::int32_t, kLutSize> FG_LUT_VALUE_RED{};
+        std::array<std::int32_t, kLutSize> FG_LUT_VALUE_GREEN{};
+        std::array<std::int32_t, kLutSize> FG_LUT_VALUE_BLUE{};
+        std::string FG_LUT_CUSTOM_FILE;
+        std::string FG_LUT_SAVE_FILE;
+        double FG_PROCESSING_OFFSET = 0.0;
+        double FG_PROCESSING_GAIN = 1.0;
+        double FG_PROCESSING_GAMMA = 1.0;
+        std::int32_t FG_PROCESSING_INVERT = 0;
+    } sdkShadow;
+};
+
+} // namespace avocet
