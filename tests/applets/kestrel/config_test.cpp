@@ -9,6 +9,7 @@
 // - windows_saved.rqc: a configuration saved by the Windows build (CRLF line ends), written by
 //   running this test under wine with KESTREL_WRITE_WINDOWS_SAMPLE=1.
 #include "ConfigurationFiles.h"
+#include "DesignJournal.h"
 #include "KestrelTestSupport.h"
 
 #include "kalt_sim/simctl.h"
@@ -38,53 +39,6 @@ constexpr std::int32_t kContentNotAcceptable = -5000;
 
 std::filesystem::path dataFolder() {
     return std::filesystem::path(__FILE__).parent_path() / "data";
-}
-
-// One design write of the journal as a line: name, type and value (arrays by count and checksum).
-std::string describe(const KsimWrite& entry) {
-    std::ostringstream line;
-    line << entry.name << " " << entry.type << " ";
-    if (entry.data == nullptr) {
-        line << "-";
-    } else if (entry.type == KSIM_TEXT || entry.type == KSIM_TEXT_HANDED_OUT) {
-        line << "'" << reinterpret_cast<const char*>(entry.data) << "'";
-    } else if (entry.type == KSIM_DOUBLE) {
-        double value = 0;
-        std::memcpy(&value, entry.data, 8);
-        char text[40];
-        std::snprintf(text, sizeof text, "%.17g", value);
-        line << text;
-    } else if (entry.type == KSIM_FIELD_ACCESS) {
-        std::uint32_t header[3] = {};
-        std::memcpy(header, entry.data, sizeof header);
-        std::uint32_t checksum = 2166136261u;
-        for (std::uint32_t i = 24; i < entry.size; ++i) {
-            checksum = (checksum ^ entry.data[i]) * 16777619u;
-        }
-        line << "elements " << header[0] << " start " << header[1] << " count " << header[2] << " fnv "
-             << checksum;
-    } else if (entry.size == 8) {
-        std::uint64_t value = 0;
-        std::memcpy(&value, entry.data, 8);
-        line << value;
-    } else {
-        std::uint32_t value = 0;
-        std::memcpy(&value, entry.data, std::min<std::uint32_t>(entry.size, 4));
-        line << value;
-    }
-    line << " -> " << entry.result;
-    return line.str();
-}
-
-std::vector<std::string> journal() {
-    std::vector<std::string> lines;
-    for (std::int32_t i = 0; i < ksim_journalCount(); ++i) {
-        KsimWrite entry{};
-        if (ksim_journalEntry(i, &entry) == 0) {
-            lines.push_back(describe(entry));
-        }
-    }
-    return lines;
 }
 
 class KestrelConfiguration : public KestrelTest {
@@ -118,18 +72,7 @@ protected:
 // compared line by line with the reviewed journal.
 TEST_F(KestrelConfiguration, DefaultsWriteTheGoldenJournal) {
     open(0);
-    const std::vector<std::string> written = journal();
-    const std::filesystem::path golden = dataFolder() / "defaults.journal";
-    if (kalt::os::getEnv("KESTREL_UPDATE_GOLDEN").has_value()) {
-        std::string text;
-        for (const std::string& line : written) {
-            text += line + "\n";
-        }
-        writeFile(golden, text);
-    }
-    const std::vector<std::string> expected = linesOf(readFile(golden));
-    ASSERT_FALSE(expected.empty()) << golden;
-    EXPECT_EQ(written, expected);
+    expectGoldenJournal(journalLines(), dataFolder() / "defaults.journal", "KESTREL_UPDATE_GOLDEN");
 }
 
 // Parts of the defaults' journal checked against the values the simulator must have: the select
@@ -138,7 +81,7 @@ TEST_F(KestrelConfiguration, DefaultsConfigureTheSimulatorForTenFramesPerSecond)
     open(0);
     const std::string prefix = "Device1_Process0_CameraSimulator_";
     std::vector<std::string> simulator;
-    for (const std::string& line : journal()) {
+    for (const std::string& line : journalLines()) {
         if (line.rfind(prefix, 0) == 0) {
             simulator.push_back(line.substr(prefix.size()));
         }
@@ -175,7 +118,7 @@ TEST_F(KestrelConfiguration, NoDefaultsWriteNothingButDiscovery) {
         "Device1_Process1_Trigger_TriggerCam0_Generators_ClearQueuePulse_Mode 2 1 -> 0",
         "Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_Clear_Mode 2 0 -> 0",
     };
-    EXPECT_EQ(journal(), expected);
+    EXPECT_EQ(journalLines(), expected);
     EXPECT_EQ(getInt(FG_TIMEOUT), 1000000);
 }
 
@@ -221,7 +164,7 @@ TEST_F(KestrelConfiguration, RecordOnlyValuesAreIgnoredOnLoad) {
     ksim_journalClear();
     EXPECT_EQ(load(folder.path() / "record.rqc"), 0);
     EXPECT_EQ(getInt(FG_DEBUGSOURCE), 0);
-    for (const std::string& line : journal()) {
+    for (const std::string& line : journalLines()) {
         EXPECT_EQ(line.find("DebugInject_OperationMode"), std::string::npos) << line;
         EXPECT_EQ(line.find("DebugMonitor_OperationMode"), std::string::npos) << line;
     }
@@ -258,7 +201,7 @@ TEST_F(KestrelConfiguration, MissingKeyFailsTheLoadWhereItIsRead) {
         EXPECT_EQ(getInt(FG_CAMERASIMULATOR_PATTERN), c.pattern);
         bool patternWritten = false;
         bool triggerWritten = false;
-        for (const std::string& line : journal()) {
+        for (const std::string& line : journalLines()) {
             patternWritten |= line.rfind("Device1_Process0_CameraSimulator_Y_Divisor", 0) == 0;
             triggerWritten |= line.rfind("Device1_Process1_Trigger_", 0) == 0;
         }
