@@ -1,39 +1,29 @@
 #!/usr/bin/env python3
-"""Prints the table of a kestrel_bench run: the median of every benchmark, the applet/runtime
-ratios, the targets and whether they hold (--markdown: as a Markdown table).
+"""Prints the table of an applet_bench run: one column per applet, the median of every benchmark,
+the applet/runtime ratios, the targets and whether each applet meets them (--markdown: as a
+Markdown table). The applets and their heavy setters come from the run's context, so that an
+applet joins the table with its row in applet_bench.cpp alone.
 
     report.py [--markdown] results.json
 """
 import json
 import sys
 
-# (benchmark, what it measures)
-ROWS = [
-    ("create_free/flags:0", "Std_entry + Fg_FreeGrabber, flags 0 (defaults applied)"),
-    ("create_free/flags:1", "Std_entry + Fg_FreeGrabber, flags 1"),
-    ("set_one_write", None),  # the pairs of RATIO_TARGETS stand here
-    ("get_one_read", None),
-    ("set_heavy/FG_TAPGEOMETRY", "set FG_TAPGEOMETRY (sorter)"),
-    ("set_heavy/FG_PROCESSING_GAMMA", "set FG_PROCESSING_GAMMA (three lookup tables)"),
-    ("set_heavy/FG_TRIGGERSTATE", "set FG_TRIGGERSTATE (active <-> sync stop)"),
-    ("Fg_getParameterIdByName", "Fg_getParameterIdByName"),
-    ("Fg_getParameterInfoXML", "Fg_getParameterInfoXML, whole document"),
-    ("Fg_saveConfig", "Fg_saveConfig"),
-    ("Fg_loadConfig", "Fg_loadConfig"),
-]
-
-# Time limits in nanoseconds: benchmark -> (limit, as written)
-TIME_TARGETS = {
+TIME_TARGETS = {  # benchmark -> (limit in ns, as written)
     "create_free/flags:0": (1e6, "< 1 ms"),
     "Fg_getParameterInfoXML": (0.5e6, "< 0.5 ms"),
 }
+SAVE_LOAD_TARGET = (1.5e6, "< 1.5 ms")  # the sum of the two medians
+RATIO_LIMIT = 1.5
 # The applet's call against the runtime's own, timed in alternating batches by one benchmark:
-# (benchmark, applet label, runtime label, limit of the ratio)
-RATIO_TARGETS = [
-    ("set_one_write", "set FG_USEDVAL (one design write)", "runtime Fg_setParameterWithType, same design parameter", 2.0),
-    ("get_one_read", "get FG_CAMERA_LINK_PIXEL_CLOCK (one design read)", "runtime Fg_getParameterWithType, same design parameter", 2.0),
+# (benchmark, short name, applet label, runtime label)
+PAIRED = [
+    ("set_one_write", "set", "set `FG_USEDVAL` (one design write)",
+     "runtime `Fg_setParameterWithType`, same design parameter"),
+    ("get_one_read", "get", "get `FG_CAMERA_LINK_PIXEL_CLOCK` (one design read)",
+     "runtime `Fg_getParameterWithType`, same design parameter"),
 ]
-MEMORY = [("peak_memory/instances/1/iterations:1", 1), ("peak_memory/instances/16/iterations:1", 16)]
+MEMORY = [1, 16]
 
 UNIT_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
@@ -46,11 +36,9 @@ def human(ns):
     return f"{ns:.1f} ns"
 
 
-def table(data):
-    """The rows (label, figure, target, holds) of a run and the labels of missed targets."""
-    medians = {}
-    counters = {}
-    errors = {}
+def load(data):
+    """The medians (ns), the median entries (counters) and the errors of a run, by benchmark."""
+    medians, entries, errors = {}, {}, {}
     for b in data["benchmarks"]:
         name = b.get("run_name", b["name"])
         if b.get("error_occurred"):
@@ -61,67 +49,171 @@ def table(data):
         if b.get("run_type") == "iteration" and name in medians:
             continue  # a single run without aggregates: keep the first
         medians[name] = b["real_time"] * UNIT_NS[b["time_unit"]]
-        counters[name] = b
+        entries[name] = b
+    return medians, entries, errors
 
-    rows = []
-    missed = []
-    ratios = {row[0]: row[1:] for row in RATIO_TARGETS}
-    for name, label in ROWS:
-        if name in ratios:
-            applet, runtime, limit = ratios[name]
-            if name in errors:
-                rows.append((applet, "FAILED", errors[name], ""))
-                missed.append(applet)
-                continue
-            b = counters.get(name)
-            if b is None:
-                continue
-            ok = b["ratio"] <= limit
-            if not ok:
-                missed.append(f"{name} ratio")
-            rows.append((applet, human(b["applet_ns"]), "", ""))
-            rows.append((runtime, human(b["runtime_ns"]), "", ""))
-            rows.append(("  ratio applet / runtime", f"{b['ratio']:.2f}x", f"<= {limit:g}x", "yes" if ok else "NO"))
-            continue
-        if name in errors:
-            rows.append((label, "FAILED", errors[name], ""))
-            missed.append(label)
-            continue
-        if name not in medians:
-            continue
-        target, holds = "", ""
-        if name in TIME_TARGETS:
-            limit, target = TIME_TARGETS[name]
-            ok = medians[name] < limit
-            holds = "yes" if ok else "NO"
-            if not ok:
-                missed.append(label)
-        rows.append((label, human(medians[name]), target, holds))
-    for name, count in MEMORY:
-        b = counters.get(name)
-        if b is not None:
-            rows.append((f"memory, {count} instance(s): heap in use / peak RSS",
-                         f"{b['heap_KiB'] / 1024:.2f} MiB / {b['peak_rss_KiB'] / 1024:.2f} MiB", "", ""))
-    return rows, missed
+
+class Table:
+    """Rows of (label, target, one cell per applet); the missed targets and the failures."""
+
+    def __init__(self, data):
+        context = data.get("context", {})
+        self.applets = [a for a in context.get("applets", "").split(",") if a]
+        # applet -> [(parameter, what it computes and its two values)], in the applet's order
+        self.heavy = {}
+        for applet in self.applets:
+            legend = context.get(f"heavy:{applet}", "")
+            self.heavy[applet] = [tuple(item.split(": ", 1)) for item in legend.split("; ") if item]
+        self.medians, self.entries, self.errors = load(data)
+        self.rows = []
+        self.missed = []
+        self.failures = []
+
+    def ran(self, applet, bench):
+        name = f"{applet}/{bench}"
+        return name in self.errors or name in self.medians
+
+    def failed(self, applet, bench):
+        name = f"{applet}/{bench}"
+        if name in self.errors:
+            if (name, self.errors[name]) not in self.failures:
+                self.failures.append((name, self.errors[name]))
+            return True
+        return False
+
+    def row(self, label, target, cell):
+        """cell(applet) -> text, or None where the applet has no such benchmark ("-"); a row that no
+        applet has drops."""
+        cells = [cell(applet) for applet in self.applets]
+        if any(c is not None for c in cells):
+            self.rows.append((label, target, ["-" if c is None else c for c in cells]))
+
+    def judged(self, applet, what, figure, ok):
+        if not ok:
+            self.missed.append(f"{applet} {what}")
+        return f"{figure} ({'yes' if ok else 'NO'})"
+
+    def timed(self, bench, label, target=None):
+        def cell(applet):
+            if self.failed(applet, bench):
+                if target is not None:
+                    self.missed.append(f"{applet} {bench} FAILED")
+                return "FAILED"
+            ns = self.medians.get(f"{applet}/{bench}")
+            if ns is None:
+                return None
+            if target is None:
+                return human(ns)
+            return self.judged(applet, bench, human(ns), ns < target[0])
+
+        self.row(label, target[1] if target else "", cell)
+
+    def paired(self, bench, short, label, runtime_label):
+        def part(key, judge):
+            def cell(applet):
+                if self.failed(applet, bench):
+                    if judge:
+                        self.missed.append(f"{applet} {bench} FAILED")
+                    return "FAILED"
+                b = self.entries.get(f"{applet}/{bench}")
+                if b is None:
+                    return None
+                if not judge:
+                    return human(b[key])
+                return self.judged(applet, f"{short} ratio", f"{b['ratio']:.2f}x", b["ratio"] <= RATIO_LIMIT)
+
+            return cell
+
+        self.row(label, "", part("applet_ns", False))
+        self.row(runtime_label, "", part("runtime_ns", False))
+        self.row(f"ratio applet / runtime, {short}", f"<= {RATIO_LIMIT:g}x", part("ratio", True))
+
+    def save_and_load(self):
+        def cell(applet):
+            save, load_ = "Fg_saveConfig", "Fg_loadConfig"
+            if not (self.ran(applet, save) or self.ran(applet, load_)):
+                return None
+            if self.failed(applet, save) or self.failed(applet, load_):
+                self.missed.append(f"{applet} save + load FAILED")
+                return "FAILED"
+            total = self.medians[f"{applet}/{save}"] + self.medians[f"{applet}/{load_}"]
+            return self.judged(applet, "save + load", human(total), total < SAVE_LOAD_TARGET[0])
+
+        self.row("`Fg_saveConfig` + `Fg_loadConfig`", SAVE_LOAD_TARGET[1], cell)
+
+    def build(self):
+        self.timed("create_free/flags:0", "`Std_entry` + `Fg_FreeGrabber`, flags 0 (defaults applied)",
+                   TIME_TARGETS["create_free/flags:0"])
+        self.timed("create_free/flags:1", "`Std_entry` + `Fg_FreeGrabber`, flags 1")
+        for paired in PAIRED:
+            self.paired(*paired)
+        # One row per heavy setter, in the order the applets list them; empty where an applet
+        # has no such setter.
+        setters = []
+        for applet in self.applets:
+            for parameter, _ in self.heavy[applet]:
+                if parameter not in setters:
+                    setters.append(parameter)
+        for parameter in setters:
+            self.timed(f"set_heavy/{parameter}", f"set `{parameter}` (heavy, see below)")
+        self.timed("Fg_getParameterIdByName", "`Fg_getParameterIdByName`")
+        self.timed("Fg_getParameterInfoXML", "`Fg_getParameterInfoXML`, whole document",
+                   TIME_TARGETS["Fg_getParameterInfoXML"])
+
+        def document(applet):
+            b = self.entries.get(f"{applet}/Fg_getParameterInfoXML")
+            return None if b is None else f"{b['document_bytes'] / 1000:.0f} KB"
+
+        self.row("  document size", "", document)
+        self.timed("Fg_saveConfig", "`Fg_saveConfig`")
+        self.timed("Fg_loadConfig", "`Fg_loadConfig`")
+        self.save_and_load()
+        for count in MEMORY:
+            bench = f"peak_memory/instances/{count}/iterations:1"
+
+            def memory(applet, bench=bench):
+                if self.failed(applet, bench):
+                    return "FAILED"
+                b = self.entries.get(f"{applet}/{bench}")
+                if b is None:
+                    return None
+                return f"{b['heap_KiB'] / 1024:.2f} / {b['peak_rss_KiB'] / 1024:.2f} MiB"
+
+            self.row(f"memory, {count} instance(s): heap in use / peak RSS", "", memory)
+        return self
 
 
 def main():
     markdown = "--markdown" in sys.argv[1:]
     files = [a for a in sys.argv[1:] if a != "--markdown"]
     with open(files[0]) as f:
-        rows, missed = table(json.load(f))
+        table = Table(json.load(f)).build()
+    applets = table.applets
     if markdown:
-        print("| benchmark | median | target | holds |")
-        print("|---|---|---|---|")
-        for label, figure, target, holds in rows:
-            print(f"| {label.strip()} | {figure} | {target} | {holds} |")
+        print("| benchmark | target | " + " | ".join(applets) + " |")
+        print("|---|---|" + "---|" * len(applets))
+        for label, target, cells in table.rows:
+            print(f"| {label.strip()} | {target} | " + " | ".join(cells) + " |")
     else:
-        print(f"{'benchmark':<58} {'median':>20}  {'target':<9} holds")
-        print("-" * 95)
-        for label, figure, target, holds in rows:
-            print(f"{label:<58} {figure:>20}  {target:<9} {holds}".rstrip())
+        width = 22
+        print(f"{'benchmark':<62} {'target':<9}" + "".join(f" {a:>{width}}" for a in applets))
+        print("-" * (72 + (width + 1) * len(applets)))
+        for label, target, cells in table.rows:
+            print(f"{label.replace('`', ''):<62} {target:<9}" + "".join(f" {c:>{width}}" for c in cells))
+    bullet = "- " if markdown else "  "
+    legend = [f"{bullet}{applet} {parameter}: {what}" for applet in applets
+              for parameter, what in table.heavy[applet] if table.ran(applet, f"set_heavy/{parameter}")]
+    if legend:
+        print()
+        print("Heavy setters, alternating between two values:")
+        print("\n".join(legend))
+    if table.failures:
+        print()
+        print("Failed:")
+        for name, message in table.failures:
+            print(f"{bullet}{name}: {message}")
     print()
-    print("targets missed: " + (", ".join(missed) if missed else "none"))
+    print("targets missed: " + (", ".join(dict.fromkeys(table.missed)) if table.missed else "none"))
 
 
 if __name__ == "__main__":

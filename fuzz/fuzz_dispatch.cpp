@@ -1,4 +1,5 @@
-// Sets and gets on one Kestrel instance with arbitrary ids, type codes, DMA indices and values.
+// Sets and gets on an instance of one applet library (the input's first byte picks it) with arbitrary ids,
+// type codes, DMA indices and values.
 //
 // The value pointer always points at a zero-filled buffer larger than any representation the
 // dispatch reads (the largest lookup table included), holding the fuzz bytes at its start. An
@@ -6,8 +7,8 @@
 // pointing into its own element buffer with a count that fits, and fuzzes only what lies inside
 // buffers it owns. Texts handed out (type 22) are given back. Parameters that name files get a
 // scratch file of this process instead of the fuzzed text, so that nothing outside it is touched.
+#include "FuzzApplets.h"
 #include "FuzzFiles.h"
-#include "FuzzKestrel.h"
 #include "wrapper/SdkIds.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -82,13 +83,13 @@ void fillRecord(FuzzedDataProvider& input, Buffers& buffers) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Buffers buffers;
-    auto& instance = kalt::fuzz::kestrelInstance();
+    FuzzedDataProvider input(data, size);
+    auto& instance = kalt::fuzz::appletInstance(input.ConsumeIntegral<std::uint8_t>());
     kalt::fuzz::startInput();
     const auto& exports = instance.exports();
     void** slot = instance.slot();
     const std::int32_t known = exports.Fg_getNrOfParameter(slot);
 
-    FuzzedDataProvider input(data, size);
     for (int step = 0; step < 32 && input.remaining_bytes() > 0; ++step) {
         const bool set = input.ConsumeBool();
         std::int32_t id = input.ConsumeIntegral<std::int32_t>();

@@ -1,12 +1,23 @@
-// Every applet library's camera configuration file read back: loading a saved file into the
-// instance that saved it, and a value its setter refuses inside a loaded file.
+// Every applet library's camera configuration file read back and its defaults: loading a saved
+// file into the instance that saved it, a value its setter refuses inside a loaded file, a file of
+// another applet, what the defaults write, and a file saved by the Windows build.
+//
+// Two data files of each applet lie in tests/applets/<applet>/data/:
+// - defaults.journal: the design writes of creating an instance with the defaults, one per line.
+//   Regenerate it with KALT_UPDATE_GOLDEN=1 after a deliberate change, and review the diff.
+// - windows_saved.rqc: a configuration saved by the Windows build (CRLF line ends), written by
+//   running this test under wine with KALT_WRITE_WINDOWS_SAMPLE=1.
 #include "AppletCapabilities.h"
 #include "AppletTestSupport.h"
 #include "ConfigurationFiles.h"
+#include "JournalLines.h"
+
+#include "kalt_sim/simctl.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -19,6 +30,14 @@ using kalt::sdk::FG_DEBUGSAVECONFIG;
 using kalt::sdk::FG_WIDTH;
 
 constexpr std::uint64_t kDevice = 0xC0F7;
+constexpr std::int32_t kContentNotAcceptable = -5000;
+
+// The folder of the applet's own test data.
+std::filesystem::path dataFolder(std::string applet) {
+    std::transform(applet.begin(), applet.end(), applet.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    return std::filesystem::path(KALT_APPLET_TESTS_FOLDER) / applet / "data";
+}
 
 class AppletConfiguration : public AppletTest {
 protected:
@@ -85,6 +104,77 @@ TEST_P(AppletConfiguration, RefusedValueIsStoredButNotWritten) {
     EXPECT_EQ(getInt(FG_WIDTH), 3);
     const std::vector<std::string> again = portLines(save(folder.path() / "again.rqc"));
     EXPECT_NE(std::find(again.begin(), again.end(), "FG_WIDTH=3;"), again.end());
+}
+
+// The defaults pass their values through the setters in a fixed order; what reaches the design is
+// compared line by line with the reviewed journal.
+TEST_P(AppletConfiguration, DefaultsWriteTheGoldenJournal) {
+    open(kDevice, 0);
+    const std::vector<std::string> written = journal();
+    const std::filesystem::path golden = dataFolder(GetParam()) / "defaults.journal";
+    if (kalt::os::getEnv("KALT_UPDATE_GOLDEN").has_value()) {
+        std::string text;
+        for (const std::string& line : written) {
+            text += line + "\n";
+        }
+        writeFile(golden, text);
+    }
+    const std::vector<std::string> expected = linesOf(readFile(golden));
+    ASSERT_FALSE(expected.empty()) << golden;
+    EXPECT_EQ(written, expected);
+}
+
+// A file saved by the Windows build, CRLF line ends included, loads on every build as the same
+// settings saved by this build load: the same values, and saved again, the same file.
+TEST_P(AppletConfiguration, FileSavedByTheWindowsBuildLoads) {
+    ScopedWorkFolder folder(GetParam() + "-config-windows");
+    const std::filesystem::path sample = dataFolder(GetParam()) / "windows_saved.rqc";
+    const std::filesystem::path here = folder.path() / "here.rqc";
+    open(kDevice, 0);
+    changeSettings(*instance);
+    save(here);
+    if (kalt::os::getEnv("KALT_WRITE_WINDOWS_SAMPLE").has_value()) {
+        save(sample);
+    }
+    ASSERT_NE(readFile(sample).find("\r\n"), std::string::npos) << "not a file of the Windows build";
+
+    struct Loaded {
+        std::vector<std::string> values;
+        std::vector<std::string> savedAgain;
+    };
+    auto loadFresh = [&](const std::filesystem::path& file) {
+        open(kDevice, 0);
+        EXPECT_EQ(load(file), 0) << file;
+        return Loaded{settingValues(), portLines(save(folder.path() / "again.rqc"))};
+    };
+    const Loaded fromHere = loadFresh(here);
+    const Loaded fromWindows = loadFresh(sample);
+    EXPECT_EQ(fromWindows.values, fromHere.values);
+    EXPECT_EQ(fromWindows.savedAgain, fromHere.savedAgain);
+}
+
+// A file another applet saved is refused as a whole, and changes nothing.
+class AppletConfigurationOfOthers : public AppletTest {};
+KALT_TEST_OVER_APPLETS(AppletConfigurationOfOthers, kEveryApplet);
+
+TEST_P(AppletConfigurationOfOthers, FileOfAnotherAppletIsRefused) {
+    ScopedWorkFolder folder(GetParam() + "-config-other");
+    for (const std::string& other : kEveryApplet) {
+        if (other == GetParam()) {
+            continue;
+        }
+        SCOPED_TRACE(other);
+        const std::filesystem::path file = folder.path() / (other + ".rqc");
+        {
+            kalt::host::AppletInstance saver(appletLibrary(other), kDevice + 1, 0);
+            ASSERT_TRUE(saver.created());
+            ASSERT_EQ(saver.exports().Fg_saveConfig(saver.slot(), file.string().c_str()), 0);
+        }
+        open(kDevice, 0);
+        ksim_journalClear();
+        EXPECT_EQ(exports().Fg_loadConfig(instance->slot(), file.string().c_str()), kContentNotAcceptable);
+        EXPECT_EQ(ksim_journalCount(), 0);
+    }
 }
 
 } // namespace

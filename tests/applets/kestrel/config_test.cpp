@@ -3,13 +3,10 @@
 // missing key, a design without debug sources, an unreadable value), and a file saved by the
 // Windows build. The round trip every applet shares is in tests/applets/common.
 //
-// Two data files lie beside this source in data/:
-// - defaults.journal: the design writes of creating an instance with the defaults, one per line.
-//   Regenerate it with KESTREL_UPDATE_GOLDEN=1 after a deliberate change, and review the diff.
-// - windows_saved.rqc: a configuration saved by the Windows build (CRLF line ends), written by
-//   running this test under wine with KESTREL_WRITE_WINDOWS_SAMPLE=1.
+// The golden journal of the defaults and the file saved by the Windows build (data/) are checked
+// by tests/applets/common/configuration_test.cpp, as for every applet.
 #include "ConfigurationFiles.h"
-#include "DesignJournal.h"
+#include "JournalLines.h"
 #include "KestrelTestSupport.h"
 
 #include "kalt_sim/simctl.h"
@@ -36,10 +33,6 @@ using namespace kalt::sdk;
 
 constexpr std::uint64_t kDevice = 0xC0F6;
 constexpr std::int32_t kContentNotAcceptable = -5000;
-
-std::filesystem::path dataFolder() {
-    return std::filesystem::path(__FILE__).parent_path() / "data";
-}
 
 class KestrelConfiguration : public KestrelTest {
 protected:
@@ -68,20 +61,13 @@ protected:
     }
 };
 
-// The defaults pass 75 values through their setters, in a fixed order; what reaches the design is
-// compared line by line with the reviewed journal.
-TEST_F(KestrelConfiguration, DefaultsWriteTheGoldenJournal) {
-    open(0);
-    expectGoldenJournal(journalLines(), dataFolder() / "defaults.journal", "KESTREL_UPDATE_GOLDEN");
-}
-
 // Parts of the defaults' journal checked against the values the simulator must have: the select
 // mode switches to frame-rate mode and re-applies 10 frames per second over 1024 lines.
 TEST_F(KestrelConfiguration, DefaultsConfigureTheSimulatorForTenFramesPerSecond) {
     open(0);
     const std::string prefix = "Device1_Process0_CameraSimulator_";
     std::vector<std::string> simulator;
-    for (const std::string& line : journalLines()) {
+    for (const std::string& line : journal()) {
         if (line.rfind(prefix, 0) == 0) {
             simulator.push_back(line.substr(prefix.size()));
         }
@@ -118,7 +104,7 @@ TEST_F(KestrelConfiguration, NoDefaultsWriteNothingButDiscovery) {
         "Device1_Process1_Trigger_TriggerCam0_Generators_ClearQueuePulse_Mode 2 1 -> 0",
         "Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_Clear_Mode 2 0 -> 0",
     };
-    EXPECT_EQ(journalLines(), expected);
+    EXPECT_EQ(journal(), expected);
     EXPECT_EQ(getInt(FG_TIMEOUT), 1000000);
 }
 
@@ -164,7 +150,7 @@ TEST_F(KestrelConfiguration, RecordOnlyValuesAreIgnoredOnLoad) {
     ksim_journalClear();
     EXPECT_EQ(load(folder.path() / "record.rqc"), 0);
     EXPECT_EQ(getInt(FG_DEBUGSOURCE), 0);
-    for (const std::string& line : journalLines()) {
+    for (const std::string& line : journal()) {
         EXPECT_EQ(line.find("DebugInject_OperationMode"), std::string::npos) << line;
         EXPECT_EQ(line.find("DebugMonitor_OperationMode"), std::string::npos) << line;
     }
@@ -201,7 +187,7 @@ TEST_F(KestrelConfiguration, MissingKeyFailsTheLoadWhereItIsRead) {
         EXPECT_EQ(getInt(FG_CAMERASIMULATOR_PATTERN), c.pattern);
         bool patternWritten = false;
         bool triggerWritten = false;
-        for (const std::string& line : journalLines()) {
+        for (const std::string& line : journal()) {
             patternWritten |= line.rfind("Device1_Process0_CameraSimulator_Y_Divisor", 0) == 0;
             triggerWritten |= line.rfind("Device1_Process1_Trigger_", 0) == 0;
         }
@@ -236,25 +222,6 @@ TEST_F(KestrelConfiguration, ValueThatCannotBeReadIsSavedEmptyAndLoadsBack) {
     EXPECT_EQ(values.size(), 91u);
     EXPECT_NE(std::find(values.begin(), values.end(), "FG_TRIGGERIN_DEBOUNCE='';"), values.end());
     EXPECT_EQ(load(folder.path() / "unreadable.rqc"), 0);
-}
-
-// A file saved by the Windows build, CRLF line ends included, loads on every build.
-TEST_F(KestrelConfiguration, FileSavedByTheWindowsBuildLoads) {
-    const std::filesystem::path sample = dataFolder() / "windows_saved.rqc";
-    if (kalt::os::getEnv("KESTREL_WRITE_WINDOWS_SAMPLE").has_value()) {
-        open(0);
-        changeSettings(*instance);
-        ASSERT_EQ(x().Fg_saveConfig(instance->slot(), sample.string().c_str()), 0);
-    }
-    ASSERT_NE(readFile(sample).find("\r\n"), std::string::npos) << "not a file of the Windows build";
-    open(0);
-    ASSERT_EQ(load(sample), 0);
-    EXPECT_EQ(getInt(FG_CAMERASIMULATOR_SELECT_MODE), 0);
-    EXPECT_DOUBLE_EQ(getDouble(FG_CAMERASIMULATOR_PIXEL_FREQUENCY), 100.0);
-    EXPECT_DOUBLE_EQ(getDouble(FG_SCALINGFACTOR_RED), 1.5);
-    EXPECT_DOUBLE_EQ(getDouble(FG_TRIGGER_FRAMESPERSECOND), 20.0);
-    EXPECT_EQ(getInt(FG_WIDTH), 512);
-    EXPECT_EQ(getInt(FG_CAMERA_LINK_CAMTYPE), 108);
 }
 
 } // namespace

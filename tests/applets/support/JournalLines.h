@@ -1,18 +1,13 @@
-// The simulated design's journal of writes in tests: one line per write (name, type, value, the
-// runtime's answer), and the comparison with a reviewed golden file of such lines.
+// The simulated runtime's journal of design writes as text lines, for tests that compare what
+// reached the design with a reviewed record.
 #pragma once
 
-#include "ConfigurationFiles.h"
 #include "kalt_sim/simctl.h"
-#include "platform/platform.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,7 +15,7 @@
 namespace kalt_test {
 
 // One design write of the journal as a line: name, type and value (arrays by count and checksum).
-inline std::string describeWrite(const KsimWrite& entry) {
+inline std::string journalLine(const KsimWrite& entry) {
     std::ostringstream line;
     line << entry.name << " " << entry.type << " ";
     if (entry.data == nullptr) {
@@ -55,32 +50,15 @@ inline std::string describeWrite(const KsimWrite& entry) {
     return line.str();
 }
 
-// Every write since the journal was last cleared, as lines.
-inline std::vector<std::string> journalLines() {
+inline std::vector<std::string> journal() {
     std::vector<std::string> lines;
     for (std::int32_t i = 0; i < ksim_journalCount(); ++i) {
         KsimWrite entry{};
         if (ksim_journalEntry(i, &entry) == 0) {
-            lines.push_back(describeWrite(entry));
+            lines.push_back(journalLine(entry));
         }
     }
     return lines;
-}
-
-// The lines against the reviewed golden file. With the environment variable `update` set the
-// file is written from the lines first (review its diff after a deliberate change).
-inline void expectGoldenJournal(const std::vector<std::string>& written, const std::filesystem::path& golden,
-                                const char* update) {
-    if (kalt::os::getEnv(update).has_value()) {
-        std::string text;
-        for (const std::string& line : written) {
-            text += line + "\n";
-        }
-        writeFile(golden, text);
-    }
-    const std::vector<std::string> expected = linesOf(readFile(golden));
-    ASSERT_FALSE(expected.empty()) << golden;
-    EXPECT_EQ(written, expected);
 }
 
 } // namespace kalt_test
