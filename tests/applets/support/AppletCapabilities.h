@@ -10,12 +10,12 @@
 namespace kalt_test {
 
 // Every applet library: its exports under bad input, its configuration file round trip.
-inline const std::vector<std::string> kEveryApplet = {"Kestrel", "Plover"};
-// Every applet whose handlers are all built in (Plover's line-scan and image-path handlers are
-// still placeholders): its configuration file round trip.
+inline const std::vector<std::string> kEveryApplet = {"Kestrel", "Plover", "Merlin"};
+// Every applet whose handlers are all built in (Plover's line-scan and image-path handlers and
+// Merlin's grey lookup table are still placeholders): its configuration file round trip.
 inline const std::vector<std::string> kEveryCompleteApplet = {"Kestrel"};
 // The area trigger system (applets/common/area_trigger).
-inline const std::vector<std::string> kAppletsWithAreaTrigger = {"Kestrel"};
+inline const std::vector<std::string> kAppletsWithAreaTrigger = {"Kestrel", "Merlin"};
 
 // The applet as the name of the test's instance: Suite.Test/Kestrel.
 struct AppletName {
