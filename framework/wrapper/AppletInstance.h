@@ -159,6 +159,8 @@ protected:
     std::unique_ptr<char[]> textAnswerBuffer;
 
     std::map<std::int32_t, std::int32_t> processByDma;
+    // processByDma by DMA index, -1 where it has none: what every set and get looks up.
+    std::vector<std::int32_t> processByDmaIndex;
     std::map<std::string, std::int32_t> idByName;
     std::map<std::string, std::int32_t> directIdByName;
     std::map<std::int32_t, std::string> nameByIndex;
@@ -230,11 +232,10 @@ template <class Applet> AppletInstance<Applet>::~AppletInstance() noexcept {
 }
 
 template <class Applet> std::int32_t AppletInstance<Applet>::processOfDma(std::uint32_t dmaIndex) const {
-    auto found = processByDma.find(static_cast<std::int32_t>(dmaIndex));
-    if (found == processByDma.end()) {
+    if (dmaIndex >= processByDmaIndex.size() || processByDmaIndex[dmaIndex] < 0) {
         throw codes::kUnknown;
     }
-    return found->second;
+    return processByDmaIndex[dmaIndex];
 }
 
 // Set and get take the same road by id range, under the instance lock: design parameters (DHXA_
@@ -415,11 +416,7 @@ void AppletInstance<Applet>::handOutText(void* value, Fill&& fill) {
 
 template <class Applet>
 const SdkDispatchRow<Applet>* AppletInstance<Applet>::findDispatchRow(std::int32_t id) const {
-    const auto& table = Applet::sdkDispatchTable();
-    auto found =
-        std::lower_bound(table.begin(), table.end(), id,
-                         [](const SdkDispatchRow<Applet>& row, std::int32_t key) { return row.id < key; });
-    return found != table.end() && found->id == id ? &*found : nullptr;
+    return Applet::findSdkDispatchRow(id);
 }
 
 template <class Applet>
@@ -574,6 +571,13 @@ template <class Applet> void AppletInstance<Applet>::buildParameterRegistry() {
         selectEveryDesignValueParameter();
     }
     processByDma[0] = 0; // one image-processing process, reached through DMA index 0
+    for (const auto& [dma, process] : processByDma) {
+        if (dma >= 0) {
+            processByDmaIndex.resize(std::max(processByDmaIndex.size(), static_cast<std::size_t>(dma) + 1),
+                                     -1);
+            processByDmaIndex[static_cast<std::size_t>(dma)] = process;
+        }
+    }
     registerIds();
     registerIndices();
     for (const SdkParameterEntry& entry : Applet::standardParameters()) {

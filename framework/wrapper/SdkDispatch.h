@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -71,6 +72,55 @@ constexpr bool idsAreUnique(const std::array<SdkDispatchRow<Applet>, N>& rows) {
     return true;
 }
 
+template <std::size_t N> constexpr std::array<std::int32_t, N> sortedIds(std::array<std::int32_t, N> ids) {
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+// Where each id of a dispatch table stands, found in one or two probes on every set and get: an
+// open-addressing table over the ids, built at compile time with at most a quarter of its slots
+// taken. A slot holds the id's position + 1; 0 is empty.
+template <std::size_t Ids> struct SdkDispatchIndex {
+    static constexpr std::size_t kSlots = std::bit_ceil(Ids * 4);
+    static constexpr int kBits = std::countr_zero(kSlots);
+    static_assert(Ids < 0xFFFF, "a slot holds a position below 65535");
+
+    static constexpr std::size_t slotOf(std::int32_t id) {
+        return static_cast<std::size_t>((static_cast<std::uint32_t>(id) * 0x9E3779B1u) >> (32 - kBits));
+    }
+
+    std::array<std::uint16_t, kSlots> slots{};
+};
+
+template <std::size_t N> constexpr SdkDispatchIndex<N> indexOfIds(const std::array<std::int32_t, N>& ids) {
+    using Index = SdkDispatchIndex<N>;
+    Index index;
+    for (std::size_t position = 0; position < N; ++position) {
+        std::size_t slot = Index::slotOf(ids[position]);
+        while (index.slots[slot] != 0) {
+            slot = (slot + 1) % Index::kSlots;
+        }
+        index.slots[slot] = static_cast<std::uint16_t>(position + 1);
+    }
+    return index;
+}
+
+// The position of an id, or N when the table has none.
+template <std::size_t N>
+std::size_t findId(const std::array<std::int32_t, N>& ids, const SdkDispatchIndex<N>& index,
+                   std::int32_t id) {
+    using Index = SdkDispatchIndex<N>;
+    for (std::size_t slot = Index::slotOf(id);; slot = (slot + 1) % Index::kSlots) {
+        const std::uint16_t entry = index.slots[slot];
+        if (entry == 0) {
+            return N;
+        }
+        if (ids[entry - 1] == id) {
+            return entry - 1u;
+        }
+    }
+}
+
 } // namespace kalt::framework
 
 // Row building blocks, selected by the SET and GET columns of a KALT_SDK_PARAMETER row.
@@ -120,5 +170,6 @@ constexpr bool idsAreUnique(const std::array<SdkDispatchRow<Applet>, N>& rows) {
 #define KALT_APPLET_TABLE_DECLARATIONS(Applet)                                                               \
 public:                                                                                                      \
     static std::span<const ::kalt::framework::SdkDispatchRow<Applet>> sdkDispatchTable();                    \
+    static const ::kalt::framework::SdkDispatchRow<Applet>* findSdkDispatchRow(std::int32_t id);             \
     static std::span<const ::kalt::framework::SdkParameterEntry> standardParameters();                       \
     static std::span<const ::kalt::framework::SdkEventEntry> fixedEvents();
