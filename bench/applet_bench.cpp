@@ -41,6 +41,7 @@ constexpr std::int32_t FG_USEDVAL = 5025;
 constexpr std::int32_t FG_CAMERA_LINK_PIXEL_CLOCK = 11013;
 constexpr std::int32_t FG_LINEPERIODE = 96;
 constexpr std::int32_t FG_TAPGEOMETRY = 300111;
+constexpr std::int32_t FG_SENSORHEIGHT = 200221;
 constexpr std::int32_t FG_PROCESSING_GAMMA = 300003;
 constexpr std::int32_t FG_TRIGGERSTATE = 300201;
 
@@ -64,7 +65,7 @@ struct AppletRow {
     std::vector<HeavySetter> heavySetters;
 };
 
-// The applets benchmarked. Merlin, Avocet and Godwit join with one row each when their libraries
+// The applets benchmarked. Avocet and Godwit join with one row each when their libraries
 // exist (bench/CMakeLists.txt already depends on every applet library that is built).
 const std::vector<AppletRow> kApplets = {
     {"Kestrel",
@@ -82,6 +83,12 @@ const std::vector<AppletRow> kApplets = {
           {100.0, 200.0},
           "line trigger timing with limit updates"},
          {"FG_TAPGEOMETRY", FG_TAPGEOMETRY, kUInt32, {0x1100000, 0x2100000}, "line sorter (1X / 2X)"},
+     }},
+    {"Merlin",
+     {
+         {"FG_TAPGEOMETRY", FG_TAPGEOMETRY, kUInt32, {0x2100211, 0x1100110}, "area sorter (2X2YE / 1X1Y)"},
+         {"FG_SENSORHEIGHT", FG_SENSORHEIGHT, kUInt32, {2048, 1024}, "sorter with sensor and window limits"},
+         {"FG_TRIGGERSTATE", FG_TRIGGERSTATE, kUInt32, {0, 2}, "trigger active / sync stop"},
      }},
 };
 
