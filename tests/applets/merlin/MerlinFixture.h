@@ -1,6 +1,6 @@
-// A Merlin instance on the simulated board, opened through the library's exports, with typed set
-// and get helpers; optionally over one of the Merlin design's variants (bin/Merlin_<variant>.hap,
-// opened as the external Merlin.hap).
+// A Merlin instance on the simulated board, opened through the library's exports (the typed set
+// and get helpers are the applet fixture's); optionally over one of the Merlin design's variants
+// (bin/Merlin_<variant>.hap, opened as the external Merlin.hap).
 #pragma once
 
 #include "AppletTestSupport.h"
@@ -49,15 +49,6 @@ protected:
 
     std::int32_t set(std::int32_t id, const void* value, std::int32_t type) {
         return exports().Fg_setParameterWithType(instance->slot(), id, value, 0, type);
-    }
-    std::int32_t get(std::int32_t id, void* value, std::int32_t type) {
-        return exports().Fg_getParameterWithType(instance->slot(), id, value, 0, type);
-    }
-    std::int32_t setInt(std::int32_t id, std::int32_t value) { return set(id, &value, kTypeInt32); }
-    std::int32_t getInt(std::int32_t id) {
-        std::int32_t value = -1;
-        EXPECT_EQ(get(id, &value, kTypeInt32), 0) << id;
-        return value;
     }
     // A design parameter's value as the simulated board holds it.
     static std::uint32_t design(const char* name) {

@@ -36,7 +36,7 @@ TEST_F(MerlinTest, WithoutTheDefaultsCreationOnlyClearsThePulseFormGenerators) {
     std::uint32_t sensor = 0;
     EXPECT_EQ(get(FG_SENSORWIDTH, &sensor, kTypeUInt32), 0);
     EXPECT_EQ(sensor, 1024u);
-    EXPECT_EQ(get(FG_SENSORWIDTH, nullptr, kTypeUInt32), kUnknown);
+    EXPECT_EQ(get(FG_SENSORWIDTH, static_cast<std::uint32_t*>(nullptr), kTypeUInt32), kUnknown);
     EXPECT_EQ(get(FG_SENSORHEIGHT, &sensor, kTypeUInt32), 0);
     EXPECT_EQ(sensor, 1024u);
     // The trigger outputs report what start-up gave them.
