@@ -41,7 +41,6 @@ constexpr std::int32_t FG_USEDVAL = 5025;
 constexpr std::int32_t FG_CAMERA_LINK_PIXEL_CLOCK = 11013;
 constexpr std::int32_t FG_LINEPERIODE = 96;
 constexpr std::int32_t FG_TAPGEOMETRY = 300111;
-constexpr std::int32_t FG_SENSORHEIGHT = 200221;
 constexpr std::int32_t FG_PROCESSING_GAMMA = 300003;
 constexpr std::int32_t FG_TRIGGERSTATE = 300201;
 
@@ -87,7 +86,7 @@ const std::vector<AppletRow> kApplets = {
     {"Merlin",
      {
          {"FG_TAPGEOMETRY", FG_TAPGEOMETRY, kUInt32, {0x2100211, 0x1100110}, "area sorter (2X2YE / 1X1Y)"},
-         {"FG_SENSORHEIGHT", FG_SENSORHEIGHT, kUInt32, {2048, 1024}, "sorter with sensor and window limits"},
+         {"FG_PROCESSING_GAMMA", FG_PROCESSING_GAMMA, kDouble, {2.2, 1.0}, "grey lookup table computation"},
          {"FG_TRIGGERSTATE", FG_TRIGGERSTATE, kUInt32, {0, 2}, "trigger active / sync stop"},
      }},
 };

@@ -47,14 +47,15 @@ public:
     static constexpr const char* kAppletVersion = "1.6";
     static constexpr const char* kHapFileName = "Merlin.hap";
     static constexpr std::size_t kProcessCount = 1;
-    // What the shared geometry parts leave to the applet, as for every area-scan applet: windows
+    // What the shared image-path parts leave to the applet, as for every area-scan applet: windows
     // and sensors from 8 pixels, windows in steps of 4; a frame buffer of four banks, whose width
     // bound is a multiple of 4.
     static constexpr kalt::applets::RoiRules kRegionOfInterest{.minWidth = 8, .widthInFours = true};
     static constexpr kalt::applets::AreaGeometryRules kAreaGeometry{
         .minSensorWidth = 8, .frameBuffer = {.bankFactor = 4, .widthStep = 4, .narrowLineSpan = false}};
-    // One table of 4096 entries.
-    static constexpr std::size_t kLutSize = 4096;
+    // One grey table of 4096 entries of 16 bits, Plover's.
+    static constexpr kalt::applets::LutShape kLut = kalt::applets::kGreyLutShape;
+    static constexpr std::size_t kLutSize = kLut.entries();
     // The most debug sources a Merlin design reports.
     static constexpr std::size_t kDebugSourceCapacity = 16;
     // The design describes the inputs of its output-format stage.
@@ -66,27 +67,13 @@ public:
     // The camera simulator makes 4 pixels per 8 ns clock: just under 500 million pixels per second.
     static constexpr kalt::applets::CameraSimulatorTraits kCameraSimulator{
         4, 499999999.99999994, kalt::applets::CameraSimulatorTraits::RateProduct::wrapsAt32Bits};
-    // The embedded hardware-applet image.
-    static const void* hapImage();
-    static std::uint64_t hapImageSize();
-
-    explicit FgHxWrapperImpl(std::int32_t portCount);
-
-    KALT_APPLET_TABLE_DECLARATIONS(FgHxWrapperImpl)
+    KALT_APPLET_MEMBERS(FgHxWrapperImpl)
 
 #define KALT_HX_PARAMETERS_DEF "HxParameters.def"
 #include "wrapper/HxAccessors.inc"
 #undef KALT_HX_PARAMETERS_DEF
 
 public:
-    // virtual slots 1, 2 and 8
-    bool loadConfigValues(Fg_ConfigFileParser& parser) override;
-    void saveConfigValues(Fg_ConfigFileParser& parser) override;
-    void buildParameterInfoTree() override;
-
-    // The last step of creation: every stored value through its setter, errors dropped.
-    void applyDefaults();
-
     // The state the design starts in once discovery has found what it offers, before the
     // defaults: the camera simulator, one clearing pulse of the trigger pulse-form generators and
     // the trigger outputs reported. These run even when the defaults are skipped. A failure leaves
@@ -96,12 +83,6 @@ public:
         clearPulseFormGenerators();
         setReportedTriggerOutputs();
     }
-
-    void get_FG_HAP_FILE(char* out);
-
-    // The values of design writes that release or set a pulse.
-    static constexpr std::int32_t constantZero = 0;
-    static constexpr std::int32_t constantOne = 1;
 
     // The stored value of every settable SDK parameter, with its start value. Times are in
     // microseconds, frequencies in MHz, rates in Hz.

@@ -13,8 +13,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
+#include <tuple>
+#include <type_traits>
 
 namespace kalt::applets {
 
@@ -258,6 +262,62 @@ inline SorterSettings computeSorterSettings(std::uint32_t geometry, std::uint32_
     return s;
 }
 
+// ---- the writes every tap-geometry sorter of the designs shares ----
+
+inline constexpr std::int32_t kFieldAccess = 0x1000;
+
+// The sorter's line: its width in the sorter, whether it runs mirrored, the width and the count
+// of its taps.
+template <class Applet>
+void writeTapLayout(Applet& a, std::uint32_t sorterWidth, std::uint32_t translateVantagePoint,
+                    std::uint32_t tapWidth, std::uint32_t tapCount) {
+    a.setHx_Device1_Process0_Buffer_0_TapGeometrySorter_SensorWidth(&sorterWidth, 0, 2, true);
+    a.setHx_Device1_Process0_Buffer_0_TapGeometrySorter_TranslateVantagePoint_Value(&translateVantagePoint, 0,
+                                                                                    2, true);
+    a.setHx_Device1_Process0_Buffer_0_TapGeometrySorter_TapWidth(&tapWidth, 0, 2, true);
+    a.setHx_Device1_Process0_Buffer_0_TapGeometrySorter_TapCount(&tapCount, 0, 2, true);
+}
+
+// The order in which the taps are stored and which of them run mirrored, as two arrays of four.
+template <class Applet>
+void writeTapOrderAndMirror(Applet& a, std::array<std::uint32_t, 4> tapOrder,
+                            std::array<std::uint32_t, 4> mirror) {
+    FieldParameterAccess order{2, 0, 4, 0, tapOrder.data()};
+    a.setHx_Device1_Process0_Buffer_0_TapGeometrySorter_TapOrder(&order, 0, kFieldAccess, true);
+    FieldParameterAccess flags{2, 0, 4, 0, mirror.data()};
+    a.setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ReferenceTapMirror_Field(&flags, 0, kFieldAccess,
+                                                                                 true);
+}
+
+// The sixteen parallel-resort selects, one write each in index order.
+template <class Applet> void writeResortSelects(Applet& a, const std::array<std::uint32_t, 16>& select) {
+    using SelectWrite = void (Applet::*)(const void*, std::uint32_t, std::int32_t, bool);
+    static constexpr SelectWrite selectWrites[] = {
+        &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select0_Select_Value,
+        &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select1_Select_Value,
+        &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select2_Select_Value,
+        &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select3_Select_Value,
+        &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select4_Select_Value,
+        &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select5_Select_Value,
+        &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select6_Select_Value,
+        &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select7_Select_Value,
+        &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select8_Select_Value,
+        &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select9_Select_Value,
+        &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select10_Select_Value,
+        &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select11_Select_Value,
+        &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select12_Select_Value,
+        &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select13_Select_Value,
+        &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select14_Select_Value,
+        &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select15_Select_Value,
+    };
+    static_assert(std::size(selectWrites) == std::tuple_size_v<std::remove_cvref_t<decltype(select)>>);
+    // Walked by value: g++ 12's bounds check misreads an index into an array of member pointers.
+    std::size_t k = 0;
+    for (SelectWrite write : selectWrites) {
+        (a.*write)(&select[k++], 0, 2, true);
+    }
+}
+
 } // namespace tap_geometry
 
 template <class Applet> class TapGeometrySorter {
@@ -272,11 +332,7 @@ public:
         tap_geometry::SorterSettings s = tap_geometry::computeSorterSettings(
             geometry, sensorWidth, sensorHeight, vantagePoint, xOffset, width, yOffset, height);
         const std::uint32_t bufferMode = 1;
-        a.setHx_Device1_Process0_Buffer_0_TapGeometrySorter_SensorWidth(&s.sorterWidth, 0, 2, true);
-        a.setHx_Device1_Process0_Buffer_0_TapGeometrySorter_TranslateVantagePoint_Value(
-            &s.translateVantagePoint, 0, 2, true);
-        a.setHx_Device1_Process0_Buffer_0_TapGeometrySorter_TapWidth(&s.tapWidth, 0, 2, true);
-        a.setHx_Device1_Process0_Buffer_0_TapGeometrySorter_TapCount(&s.tapCount, 0, 2, true);
+        tap_geometry::writeTapLayout(a, s.sorterWidth, s.translateVantagePoint, s.tapWidth, s.tapCount);
         a.setHx_Device1_Process0_Buffer_0_LineAddrGen_Taps(&s.regions, 0, 2, true);
         // The buffer holds still while its window changes.
         a.setHx_Device1_Process0_Buffer_0_DRAM_A_0_OperationMode(&bufferMode, 0, 2, true);
@@ -285,45 +341,15 @@ public:
         a.setHx_Device1_Process0_Buffer_0_DRAM_A_0_InputFrameHeight(&s.inputFrameHeight, 0, 2, true);
         a.setHx_Device1_Process0_Buffer_0_DRAM_A_0_OperationMode(&s.operationMode, 0, 2, true);
         a.setHx_Device1_Process0_Buffer_0_InterleaveLines_LineLength(&s.lineLength, 0, 2, true);
-        FieldParameterAccess order{2, 0, 4, 0, s.tapOrder.data()};
-        a.setHx_Device1_Process0_Buffer_0_TapGeometrySorter_TapOrder(&order, 0, kFieldAccess, true);
-        FieldParameterAccess mirror{2, 0, 4, 0, s.mirror.data()};
-        a.setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ReferenceTapMirror_Field(&mirror, 0, kFieldAccess,
-                                                                                     true);
+        tap_geometry::writeTapOrderAndMirror(a, s.tapOrder, s.mirror);
         FieldParameterAccess start{2, 0, 2, 0, s.startLine.data()};
-        a.setHx_Device1_Process0_Buffer_0_LineAddrGen_StartLine(&start, 0, kFieldAccess, true);
+        a.setHx_Device1_Process0_Buffer_0_LineAddrGen_StartLine(&start, 0, tap_geometry::kFieldAccess, true);
         FieldParameterAccess step{1, 0, 2, 0, s.stepLine.data()};
-        a.setHx_Device1_Process0_Buffer_0_LineAddrGen_StepLine(&step, 0, kFieldAccess, true);
-        using SelectWrite = void (Applet::*)(const void*, std::uint32_t, std::int32_t, bool);
-        static constexpr SelectWrite selectWrites[] = {
-            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select0_Select_Value,
-            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select1_Select_Value,
-            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select2_Select_Value,
-            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select3_Select_Value,
-            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select4_Select_Value,
-            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select5_Select_Value,
-            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select6_Select_Value,
-            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select7_Select_Value,
-            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select8_Select_Value,
-            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select9_Select_Value,
-            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select10_Select_Value,
-            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select11_Select_Value,
-            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select12_Select_Value,
-            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select13_Select_Value,
-            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select14_Select_Value,
-            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select15_Select_Value,
-        };
-        static_assert(std::size(selectWrites) == std::tuple_size_v<decltype(s.select)>);
-        // Walked by value: g++ 12's bounds check misreads an index into an array of member pointers.
-        std::size_t k = 0;
-        for (SelectWrite write : selectWrites) {
-            (a.*write)(&s.select[k++], 0, 2, true);
-        }
+        a.setHx_Device1_Process0_Buffer_0_LineAddrGen_StepLine(&step, 0, tap_geometry::kFieldAccess, true);
+        tap_geometry::writeResortSelects(a, s.select);
     }
 
 private:
-    static constexpr std::int32_t kFieldAccess = 0x1000;
-
     Applet& self() { return static_cast<Applet&>(*this); }
 };
 
