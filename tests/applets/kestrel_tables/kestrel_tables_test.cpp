@@ -2,6 +2,8 @@
 // rely on, and their agreement with the hardware design the library embeds.
 #include "AppletInfoData.h"
 
+#include "../support/TableChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +19,11 @@
 #include <vector>
 
 namespace {
+
+using kalt_test::childNames;
+using kalt_test::countCategories;
+using kalt_test::duplicates;
+using kalt_test::kNone;
 
 #include "../support/AppletTableRows.inc"
 
@@ -48,19 +55,6 @@ std::vector<SdkRow> listedRows() {
     std::copy_if(std::begin(kSdkRows), std::end(kSdkRows), std::back_inserter(rows),
                  [](const SdkRow& row) { return row.listed; });
     return rows;
-}
-
-// The values the projection gives that occur more than once.
-template <class Range, class Projection> std::set<std::string> duplicates(const Range& rows, Projection key) {
-    std::set<std::string> seen;
-    std::set<std::string> twice;
-    for (const auto& row : rows) {
-        std::string value = key(row);
-        if (!seen.insert(value).second) {
-            twice.insert(value);
-        }
-    }
-    return twice;
 }
 
 TEST(KestrelTables, DesignParametersHaveOneRowEachAndBothAccessorsWhereBothAreUsed) {
@@ -258,18 +252,7 @@ TEST(KestrelTables, InfoKeys) {
 
 // The lines of the design description whose first word is the given one, split into words.
 std::vector<std::vector<std::string>> designLines(const std::string& keyword) {
-    std::ifstream file(KESTREL_DESIGN_FILE);
-    EXPECT_TRUE(file.is_open()) << KESTREL_DESIGN_FILE;
-    std::vector<std::vector<std::string>> lines;
-    std::string line;
-    while (std::getline(file, line)) {
-        std::istringstream words(line);
-        std::vector<std::string> split{std::istream_iterator<std::string>(words), {}};
-        if (!split.empty() && split[0] == keyword) {
-            lines.push_back(split);
-        }
-    }
-    return lines;
+    return kalt_test::designLines(KESTREL_DESIGN_FILE, keyword);
 }
 
 TEST(KestrelTables, AgreeWithTheEmbeddedDesign) {

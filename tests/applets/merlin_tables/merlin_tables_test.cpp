@@ -8,6 +8,8 @@
 #include "tree/ParameterTree.h"
 #include "wrapper/SdkIds.h"
 
+#include "../support/TableChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +24,11 @@
 #include <vector>
 
 namespace {
+
+using kalt_test::childNames;
+using kalt_test::countCategories;
+using kalt_test::duplicates;
+using kalt_test::kNone;
 
 using kalt::framework::EnumValueEntry;
 using kalt::framework::EnumValueTable;
@@ -91,21 +98,6 @@ std::vector<SdkRow> listedRows() {
                  [](const SdkRow& row) { return row.listed; });
     return rows;
 }
-
-// The values the projection gives that occur more than once.
-template <class Range, class Projection> std::set<std::string> duplicates(const Range& rows, Projection key) {
-    std::set<std::string> seen;
-    std::set<std::string> twice;
-    for (const auto& row : rows) {
-        std::string value = key(row);
-        if (!seen.insert(value).second) {
-            twice.insert(value);
-        }
-    }
-    return twice;
-}
-
-const std::set<std::string> kNone;
 
 // The positions (from 1, as the design's documentation counts them) of the rows with a write or a
 // read accessor.
@@ -375,18 +367,7 @@ TEST(MerlinTables, Events) {
 
 // The lines of the design description whose first word is the given one, split into words.
 std::vector<std::vector<std::string>> designLines(const std::string& keyword) {
-    std::ifstream file(MERLIN_DESIGN_FILE);
-    EXPECT_TRUE(file.is_open()) << MERLIN_DESIGN_FILE;
-    std::vector<std::vector<std::string>> lines;
-    std::string line;
-    while (std::getline(file, line)) {
-        std::istringstream words(line);
-        std::vector<std::string> split{std::istream_iterator<std::string>(words), {}};
-        if (!split.empty() && split[0] == keyword) {
-            lines.push_back(split);
-        }
-    }
-    return lines;
+    return kalt_test::designLines(MERLIN_DESIGN_FILE, keyword);
 }
 
 TEST(MerlinTables, AgreeWithTheEmbeddedDesign) {
@@ -448,28 +429,6 @@ TEST(MerlinTables, TreeDescribesEveryParameterTheRuntimeDoesNotAnswer) {
         }
     }
     EXPECT_EQ(described, registered);
-}
-
-// The categories below a category, by name, in creation order.
-std::vector<std::string> childNames(const ParameterInfoNode& category) {
-    std::vector<std::string> names;
-    const auto& block = category.value.category;
-    for (std::int32_t i = 0; i < block.childCount; ++i) {
-        const ParameterInfoNode* child = block.children[i];
-        names.push_back(child->kind == PARAMETER_INFO_CATEGORY ? child->displayName : child->name);
-    }
-    return names;
-}
-
-std::size_t countCategories(const ParameterInfoNode& category) {
-    std::size_t count = 1;
-    const auto& block = category.value.category;
-    for (std::int32_t i = 0; i < block.childCount; ++i) {
-        if (block.children[i]->kind == PARAMETER_INFO_CATEGORY) {
-            count += countCategories(*block.children[i]);
-        }
-    }
-    return count;
 }
 
 TEST(MerlinTables, TreeBuildsTheDescriptionApplicationsSee) {

@@ -7,6 +7,8 @@
 #include "tree/ParameterTree.h"
 #include "wrapper/SdkIds.h"
 
+#include "../support/TableChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +22,11 @@
 #include <vector>
 
 namespace {
+
+using kalt_test::childNames;
+using kalt_test::countCategories;
+using kalt_test::duplicates;
+using kalt_test::kNone;
 
 using kalt::framework::EnumValueEntry;
 using kalt::framework::EnumValueTable;
@@ -154,21 +161,6 @@ namespace tree = kalt::applets::tree;
 
 static_assert(tree::categoryCount(kTreeRows) == 30, "the description has 30 categories");
 static_assert(tree::parameterCount(kTreeRows) == 164, "the description has 164 parameters");
-
-// The values the projection gives that occur more than once.
-template <class Range, class Projection> std::set<std::string> duplicates(const Range& rows, Projection key) {
-    std::set<std::string> seen;
-    std::set<std::string> twice;
-    for (const auto& row : rows) {
-        std::string value = key(row);
-        if (!seen.insert(value).second) {
-            twice.insert(value);
-        }
-    }
-    return twice;
-}
-
-const std::set<std::string> kNone;
 
 TEST(PloverTables, DesignParametersHaveOneRowEachAndTheAccessorsTheirCallersUse) {
     ASSERT_EQ(std::size(kHxRows), 156u);
@@ -422,28 +414,6 @@ TEST(PloverTables, TreeDescribesEveryParameterTheRuntimeDoesNotAnswer) {
         accepted.emplace(row.name, row.table.size());
     }
     EXPECT_EQ(entryCounts, accepted);
-}
-
-// The categories below a category, by name, in creation order.
-std::vector<std::string> childNames(const ParameterInfoNode& category) {
-    std::vector<std::string> names;
-    const auto& block = category.value.category;
-    for (std::int32_t i = 0; i < block.childCount; ++i) {
-        const ParameterInfoNode* child = block.children[i];
-        names.push_back(child->kind == PARAMETER_INFO_CATEGORY ? child->displayName : child->name);
-    }
-    return names;
-}
-
-std::size_t countCategories(const ParameterInfoNode& category) {
-    std::size_t count = 1;
-    const auto& block = category.value.category;
-    for (std::int32_t i = 0; i < block.childCount; ++i) {
-        if (block.children[i]->kind == PARAMETER_INFO_CATEGORY) {
-            count += countCategories(*block.children[i]);
-        }
-    }
-    return count;
 }
 
 TEST(PloverTables, TreeBuildsTheDescriptionApplicationsSee) {
