@@ -37,17 +37,6 @@ constexpr ConstantRow kConstantRows[] = {
 #undef KALT_SDK_CONSTANT
 };
 
-// The accessor mechanism of the applet class over the design-parameter table: each accessor
-// reaches the id of its own row.
-struct AccessorProbe {
-    std::vector<std::int32_t> written;
-    std::vector<std::int32_t> read;
-    void writeHx(std::int32_t id, const void*, std::uint32_t, std::int32_t, bool) { written.push_back(id); }
-    void readHx(std::int32_t id, void*, std::uint32_t, std::int32_t, bool) { read.push_back(id); }
-#define KALT_HX_PARAMETERS_DEF "HxParameters.def"
-#include "wrapper/HxAccessors.inc"
-#undef KALT_HX_PARAMETERS_DEF
-};
 static_assert(AccessorProbe::kHxParameterCount == 170);
 
 std::vector<SdkRow> listedRows() {
@@ -250,36 +239,9 @@ TEST(KestrelTables, InfoKeys) {
               0u);
 }
 
-// The lines of the design description whose first word is the given one, split into words.
-std::vector<std::vector<std::string>> designLines(const std::string& keyword) {
-    return kalt_test::designLines(KESTREL_DESIGN_FILE, keyword);
-}
-
 TEST(KestrelTables, AgreeWithTheEmbeddedDesign) {
-    std::set<std::string> parameters;
-    for (const auto& words : designLines("param")) {
-        std::string name = words.at(1);
-        std::replace(name.begin(), name.end(), '/', '_');
-        parameters.insert(name);
-    }
-    for (const HxRow& row : kHxRows) {
-        EXPECT_TRUE(parameters.count(row.name)) << row.name << " is not in the design";
-    }
-
-    std::set<std::string> events;
-    for (const auto& words : designLines("event")) {
-        events.insert(words.at(2));
-    }
-    for (const EventRow& row : kEventRows) {
-        EXPECT_TRUE(events.count(row.designName)) << row.designName << " is not in the design";
-    }
-
-    auto ident = [](const char* keyword) {
-        auto lines = designLines(keyword);
-        return lines.empty() ? std::string() : lines[0].at(1);
-    };
-    EXPECT_EQ(ident("ident1"), '"' + std::string(kestrel::info::kHapId) + '"');
-    EXPECT_EQ(ident("ident2"), '"' + std::string(kestrel::info::kHapMultiDataId) + '"');
+    kalt_test::expectTablesAgreeWithDesign(KESTREL_DESIGN_FILE, kHxRows, kEventRows, kestrel::info::kHapId,
+                                           kestrel::info::kHapMultiDataId);
 }
 
 TEST(KestrelTables, IconIsA32By32Png) {

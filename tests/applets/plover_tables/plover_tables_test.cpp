@@ -138,17 +138,6 @@ const EnumeratedRow kEnumerated[] = {
     {"FG_CCSEL3", Allowed::FG_CCSEL3, 33},
 };
 
-// The accessor mechanism of the applet class over the design-parameter table: each accessor
-// reaches the id of its own row.
-struct AccessorProbe {
-    std::vector<std::int32_t> written;
-    std::vector<std::int32_t> read;
-    void writeHx(std::int32_t id, const void*, std::uint32_t, std::int32_t, bool) { written.push_back(id); }
-    void readHx(std::int32_t id, void*, std::uint32_t, std::int32_t, bool) { read.push_back(id); }
-#define KALT_HX_PARAMETERS_DEF "HxParameters.def"
-#include "wrapper/HxAccessors.inc"
-#undef KALT_HX_PARAMETERS_DEF
-};
 static_assert(AccessorProbe::kHxParameterCount == 156);
 
 // The parameter description as the applet binds it: rows without a unit carry the empty text.

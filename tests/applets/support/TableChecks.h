@@ -1,9 +1,13 @@
 // Checks the table tests of every applet make over its expanded tables: values that occur twice,
-// the lines of its design description, and the categories of a parameter description built from
-// its tree rows.
+// agreement with its design description, and the categories of a parameter description built
+// from its tree rows.
 #pragma once
 
 #include "paraminfo/ParameterInfoStore.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <fstream>
 #include <iterator>
@@ -43,6 +47,36 @@ inline std::vector<std::vector<std::string>> designLines(const char* file, const
         }
     }
     return lines;
+}
+
+// Every design parameter and design event the tables name is in the design description, and the
+// identifiers Info gives are the design's.
+template <class HxRows, class EventRows>
+void expectTablesAgreeWithDesign(const char* file, const HxRows& hxRows, const EventRows& eventRows,
+                                 const std::string& hapId, const std::string& hapMultiDataId) {
+    std::set<std::string> parameters;
+    for (const auto& words : designLines(file, "param")) {
+        std::string name = words.at(1);
+        std::replace(name.begin(), name.end(), '/', '_');
+        parameters.insert(name);
+    }
+    ASSERT_FALSE(parameters.empty()) << file;
+    for (const auto& row : hxRows) {
+        EXPECT_TRUE(parameters.count(row.name)) << row.name << " is not in the design";
+    }
+    std::set<std::string> events;
+    for (const auto& words : designLines(file, "event")) {
+        events.insert(words.at(2));
+    }
+    for (const auto& row : eventRows) {
+        EXPECT_TRUE(events.count(row.designName)) << row.designName << " is not in the design";
+    }
+    auto ident = [&](const char* keyword) {
+        auto lines = designLines(file, keyword);
+        return lines.empty() ? std::string() : lines[0].at(1);
+    };
+    EXPECT_EQ(ident("ident1"), '"' + hapId + '"');
+    EXPECT_EQ(ident("ident2"), '"' + hapMultiDataId + '"');
 }
 
 // The sub-categories (by display name) and parameters (by SDK name) below a category, in creation
