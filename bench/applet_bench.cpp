@@ -64,7 +64,7 @@ struct AppletRow {
     std::vector<HeavySetter> heavySetters;
 };
 
-// The applets benchmarked. Merlin, Avocet and Godwit join with one row each when their libraries
+// The applets benchmarked. Avocet and Godwit join with one row each when their libraries
 // exist (bench/CMakeLists.txt already depends on every applet library that is built).
 const std::vector<AppletRow> kApplets = {
     {"Kestrel",
@@ -82,6 +82,12 @@ const std::vector<AppletRow> kApplets = {
           {100.0, 200.0},
           "line trigger timing with limit updates"},
          {"FG_TAPGEOMETRY", FG_TAPGEOMETRY, kUInt32, {0x1100000, 0x2100000}, "line sorter (1X / 2X)"},
+     }},
+    {"Merlin",
+     {
+         {"FG_TAPGEOMETRY", FG_TAPGEOMETRY, kUInt32, {0x2100211, 0x1100110}, "area sorter (2X2YE / 1X1Y)"},
+         {"FG_PROCESSING_GAMMA", FG_PROCESSING_GAMMA, kDouble, {2.2, 1.0}, "grey lookup table computation"},
+         {"FG_TRIGGERSTATE", FG_TRIGGERSTATE, kUInt32, {0, 2}, "trigger active / sync stop"},
      }},
 };
 

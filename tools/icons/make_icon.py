@@ -2,7 +2,7 @@
 """Draws an applet icon: the applet's white initial on a rounded square of its own colour, 32 x 32
 pixels, RGBA, edges smoothed by 4 x 4 supersampling. Standard library only.
 
-    make_icon.py APPLET OUTPUT      (APPLET: kestrel, plover, avocet)
+    make_icon.py APPLET OUTPUT      (APPLET: kestrel, plover, merlin, avocet)
 """
 import math
 import struct
@@ -54,10 +54,20 @@ def letter_p(x, y):
     return stem or ring
 
 
+def letter_m(x, y):
+    """An M: two stems joined by a V that reaches down to the middle."""
+    left = 7.0 <= x <= 11.0 and 6.0 <= y <= 26.0
+    right = 21.0 <= x <= 25.0 and 6.0 <= y <= 26.0
+    down = near_segment(x, y, 9.5, 7.5, 16.0, 18.0, 2.0)
+    up = near_segment(x, y, 16.0, 18.0, 22.5, 7.5, 2.0)
+    return left or right or down or up
+
+
 # Per applet: the colour of the tile and the initial.
 APPLETS = {
     "kestrel": ((166, 82, 40), letter_k),  # the kestrel's rust-brown back
     "plover": ((92, 110, 84), letter_p),  # the plover's grey-green back
+    "merlin": ((70, 86, 112), letter_m),  # the male merlin's slate-blue back
     "avocet": ((38, 38, 44), letter_a),  # the avocet's black wing bars
 }
 BACKGROUND, inside_letter = APPLETS["kestrel"]

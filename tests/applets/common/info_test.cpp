@@ -37,6 +37,11 @@ constexpr Constant kPloverConstants[] = {
 #include "plover/SdkConstants.def"
 #undef KALT_SDK_CONSTANT
 };
+constexpr Constant kMerlinConstants[] = {
+#define KALT_SDK_CONSTANT(NAME, VALUE) {#NAME, static_cast<std::int32_t>(VALUE)},
+#include "merlin/SdkConstants.def"
+#undef KALT_SDK_CONSTANT
+};
 constexpr Constant kAvocetConstants[] = {
 #define KALT_SDK_CONSTANT(NAME, VALUE) {#NAME, static_cast<std::int32_t>(VALUE)},
 #include "avocet/SdkConstants.def"
@@ -102,6 +107,28 @@ const std::map<std::string, InfoFacts> kFacts = {
        {"CC_EXSYNC", 0},
        {"FG_GRAY16", 1},
        {"GreenFollowedByRed", kUnknown}}}},
+    {"Merlin",
+     {0,
+      1,
+      9,
+      {{4096, "Advanced Snapforge with 16Bit image processing and lookup table for two Camera Link BASE "
+              "configuration monochrome area scan cameras and high resolution sensor."},
+       {4112, "Snapforge:Area"},
+       {4128, "class=standard,family=acquisition,type=single,sensortype=area,color=gray,interface=cl-base"},
+       {4176, "Merlin"},
+       {4192, "2.1.1.6"},
+       {4208, "2.1.1.6.20180718.090938"},
+       {1043, "7d2e4b91-c3a8-4f06-b5e2-9a1c8d7f3e64"},
+       {1044, "e4a1f7c2-3b9d-4e58-a6c0-5f2d8b1e9a37"}},
+      {std::begin(kMerlinConstants), std::end(kMerlinConstants)},
+      133,
+      {{"TS_SYNC_STOP", 2},
+       {"CAM_A_NOT_PULSEGEN1", 61},
+       {"FG_GRAY16", 1},
+       {"FG_GEOMETRY_2XM_2YE", 0x2120211},
+       {"FG_GEOMETRY_1X", kUnknown},
+       {"GreenFollowedByRed", kUnknown},
+       {"FG_SIGNAL_CAM0_EXSYNC", kUnknown}}}},
     {"Avocet",
      {1,
       0,

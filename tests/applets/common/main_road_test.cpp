@@ -54,6 +54,11 @@ constexpr EventRow kPloverEvents[] = {
 #include "plover/SdkEvents.def"
 #undef KALT_SDK_EVENT
 };
+constexpr EventRow kMerlinEvents[] = {
+#define KALT_SDK_EVENT(NAME, DESIGN) {#NAME, DESIGN},
+#include "merlin/SdkEvents.def"
+#undef KALT_SDK_EVENT
+};
 constexpr EventRow kAvocetEvents[] = {
 #define KALT_SDK_EVENT(NAME, DESIGN) {#NAME, DESIGN},
 #include "avocet/SdkEvents.def"
@@ -113,6 +118,26 @@ const std::map<std::string, MainRoadFacts> kFacts = {
       0x100000001ull,
       {"DRA_Scratch64", 1008257},
       {std::begin(kPloverEvents), std::end(kPloverEvents)},
+      "Device1_Process0_Debug_InjectDone"}},
+    {"Merlin",
+     {"Merlin.hap",
+      "7d2e4b91-c3a8-4f06-b5e2-9a1c8d7f3e64",
+      154,
+      {{0, "FG_TIMEOUT", 600},
+       {23, "FG_TRANSFER_LEN", 5210},
+       {49, "FG_SENSORHEIGHT", 200221},
+       {51, "FG_WIDTH", 100},
+       {99, "FG_TRIGGERIN_POLARITY", 8116},
+       {153, "FG_TRIGGER_OUTPUT_EVENT_SELECT", 300242}},
+      5,
+      {"DRA_CameraLinkReset", 1012289},
+      {"DRA_Scratch64", 1012353},
+      {"DRA_Scratch32", 1012321},
+      0x600DF00D,
+      {"DRA_FrameCounter", 1012337},
+      0x00ABCDEF0123ull,
+      {"DRA_Scratch64", 1012353},
+      {std::begin(kMerlinEvents), std::end(kMerlinEvents)},
       "Device1_Process0_Debug_InjectDone"}},
     {"Avocet",
      {"Avocet.hap",

@@ -2,6 +2,8 @@
 // rely on, and their agreement with the hardware design the library embeds.
 #include "AppletInfoData.h"
 
+#include "../support/TableChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +20,11 @@
 
 namespace {
 
+using kalt_test::childNames;
+using kalt_test::countCategories;
+using kalt_test::duplicates;
+using kalt_test::kNone;
+
 #include "../support/AppletTableRows.inc"
 
 struct ConstantRow {
@@ -30,17 +37,6 @@ constexpr ConstantRow kConstantRows[] = {
 #undef KALT_SDK_CONSTANT
 };
 
-// The accessor mechanism of the applet class over the design-parameter table: each accessor
-// reaches the id of its own row.
-struct AccessorProbe {
-    std::vector<std::int32_t> written;
-    std::vector<std::int32_t> read;
-    void writeHx(std::int32_t id, const void*, std::uint32_t, std::int32_t, bool) { written.push_back(id); }
-    void readHx(std::int32_t id, void*, std::uint32_t, std::int32_t, bool) { read.push_back(id); }
-#define KALT_HX_PARAMETERS_DEF "HxParameters.def"
-#include "wrapper/HxAccessors.inc"
-#undef KALT_HX_PARAMETERS_DEF
-};
 static_assert(AccessorProbe::kHxParameterCount == 170);
 
 std::vector<SdkRow> listedRows() {
@@ -48,19 +44,6 @@ std::vector<SdkRow> listedRows() {
     std::copy_if(std::begin(kSdkRows), std::end(kSdkRows), std::back_inserter(rows),
                  [](const SdkRow& row) { return row.listed; });
     return rows;
-}
-
-// The values the projection gives that occur more than once.
-template <class Range, class Projection> std::set<std::string> duplicates(const Range& rows, Projection key) {
-    std::set<std::string> seen;
-    std::set<std::string> twice;
-    for (const auto& row : rows) {
-        std::string value = key(row);
-        if (!seen.insert(value).second) {
-            twice.insert(value);
-        }
-    }
-    return twice;
 }
 
 TEST(KestrelTables, DesignParametersHaveOneRowEachAndBothAccessorsWhereBothAreUsed) {
@@ -256,47 +239,9 @@ TEST(KestrelTables, InfoKeys) {
               0u);
 }
 
-// The lines of the design description whose first word is the given one, split into words.
-std::vector<std::vector<std::string>> designLines(const std::string& keyword) {
-    std::ifstream file(KESTREL_DESIGN_FILE);
-    EXPECT_TRUE(file.is_open()) << KESTREL_DESIGN_FILE;
-    std::vector<std::vector<std::string>> lines;
-    std::string line;
-    while (std::getline(file, line)) {
-        std::istringstream words(line);
-        std::vector<std::string> split{std::istream_iterator<std::string>(words), {}};
-        if (!split.empty() && split[0] == keyword) {
-            lines.push_back(split);
-        }
-    }
-    return lines;
-}
-
 TEST(KestrelTables, AgreeWithTheEmbeddedDesign) {
-    std::set<std::string> parameters;
-    for (const auto& words : designLines("param")) {
-        std::string name = words.at(1);
-        std::replace(name.begin(), name.end(), '/', '_');
-        parameters.insert(name);
-    }
-    for (const HxRow& row : kHxRows) {
-        EXPECT_TRUE(parameters.count(row.name)) << row.name << " is not in the design";
-    }
-
-    std::set<std::string> events;
-    for (const auto& words : designLines("event")) {
-        events.insert(words.at(2));
-    }
-    for (const EventRow& row : kEventRows) {
-        EXPECT_TRUE(events.count(row.designName)) << row.designName << " is not in the design";
-    }
-
-    auto ident = [](const char* keyword) {
-        auto lines = designLines(keyword);
-        return lines.empty() ? std::string() : lines[0].at(1);
-    };
-    EXPECT_EQ(ident("ident1"), '"' + std::string(kestrel::info::kHapId) + '"');
-    EXPECT_EQ(ident("ident2"), '"' + std::string(kestrel::info::kHapMultiDataId) + '"');
+    kalt_test::expectTablesAgreeWithDesign(KESTREL_DESIGN_FILE, kHxRows, kEventRows, kestrel::info::kHapId,
+                                           kestrel::info::kHapMultiDataId);
 }
 
 TEST(KestrelTables, IconIsA32By32Png) {

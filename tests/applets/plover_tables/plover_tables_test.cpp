@@ -7,6 +7,8 @@
 #include "tree/ParameterTree.h"
 #include "wrapper/SdkIds.h"
 
+#include "../support/TableChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +22,11 @@
 #include <vector>
 
 namespace {
+
+using kalt_test::childNames;
+using kalt_test::countCategories;
+using kalt_test::duplicates;
+using kalt_test::kNone;
 
 using kalt::framework::EnumValueEntry;
 using kalt::framework::EnumValueTable;

@@ -11,15 +11,15 @@
 namespace kalt_test {
 
 // Every applet library: its exports under bad input, its configuration file round trip.
-inline const std::vector<std::string> kEveryApplet = {"Kestrel", "Plover", "Avocet"};
+inline const std::vector<std::string> kEveryApplet = {"Kestrel", "Plover", "Merlin", "Avocet"};
 // Every applet whose handlers are all built in (Avocet's image-path handlers are still
 // placeholders, and it has no configuration table yet): its configuration file round trip.
-inline const std::vector<std::string> kEveryCompleteApplet = {"Kestrel", "Plover"};
+inline const std::vector<std::string> kEveryCompleteApplet = {"Kestrel", "Plover", "Merlin"};
 // The area trigger system (applets/common/area_trigger).
-inline const std::vector<std::string> kAppletsWithAreaTrigger = {"Kestrel"};
+inline const std::vector<std::string> kAppletsWithAreaTrigger = {"Kestrel", "Merlin"};
 // Every applet whose configuration table is built (Avocet's is not yet): creation applies its
 // defaults, and configuration files save and load its values.
-inline const std::vector<std::string> kAppletsWithConfigurationTable = {"Kestrel", "Plover"};
+inline const std::vector<std::string> kAppletsWithConfigurationTable = {"Kestrel", "Plover", "Merlin"};
 inline bool hasConfigurationTable(const std::string& applet) {
     return std::find(kAppletsWithConfigurationTable.begin(), kAppletsWithConfigurationTable.end(), applet) !=
            kAppletsWithConfigurationTable.end();
@@ -28,7 +28,7 @@ inline bool hasConfigurationTable(const std::string& applet) {
 inline const std::vector<std::string> kAppletsWithLineScanTrigger = {"Plover", "Avocet"};
 // The grey lookup table of 4096 entries of 16 bits that can be switched off
 // (applets/common/lut, GreyLookupTable).
-inline const std::vector<std::string> kAppletsWithGreyLookupTable = {"Plover"};
+inline const std::vector<std::string> kAppletsWithGreyLookupTable = {"Plover", "Merlin"};
 
 // The applet as the name of the test's instance: Suite.Test/Kestrel.
 struct AppletName {

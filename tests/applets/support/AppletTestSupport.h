@@ -128,22 +128,6 @@ protected:
     const kalt::host::AppletLibrary& library() const { return appletLibrary(appletName()); }
     const kalt::host::AppletExports& exports() const { return library().exports(); }
 
-    std::unique_ptr<kalt::host::AppletInstance> instance;
-};
-
-// A test over one applet library, the parameter being the applet's name.
-class AppletTest : public AppletFixture<::testing::TestWithParam<std::string>> {
-protected:
-    std::string appletName() const override { return GetParam(); }
-
-    // A new instance on the device (the previous one freed first); its slot.
-    void** open(std::uint64_t device, std::uint32_t flags) {
-        instance.reset();
-        instance = std::make_unique<kalt::host::AppletInstance>(library(), device, flags);
-        EXPECT_TRUE(instance->created()) << GetParam() << ": " << instance->creationError();
-        return instance->slot();
-    }
-
     // SDK parameters of the open instance (DMA 0) in the representation of their type code.
     std::int32_t setInt(std::int32_t id, std::int32_t value) {
         return exports().Fg_setParameterWithType(instance->slot(), id, &value, 0, kTypeInt32);
@@ -172,6 +156,22 @@ protected:
         double value = -1.0;
         EXPECT_EQ(get(id, &value, kTypeDouble), 0) << "get " << id;
         return value;
+    }
+
+    std::unique_ptr<kalt::host::AppletInstance> instance;
+};
+
+// A test over one applet library, the parameter being the applet's name.
+class AppletTest : public AppletFixture<::testing::TestWithParam<std::string>> {
+protected:
+    std::string appletName() const override { return GetParam(); }
+
+    // A new instance on the device (the previous one freed first); its slot.
+    void** open(std::uint64_t device, std::uint32_t flags) {
+        instance.reset();
+        instance = std::make_unique<kalt::host::AppletInstance>(library(), device, flags);
+        EXPECT_TRUE(instance->created()) << GetParam() << ": " << instance->creationError();
+        return instance->slot();
     }
 };
 

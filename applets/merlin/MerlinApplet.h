@@ -1,0 +1,144 @@
+// The Merlin applet class: grey area-scan Camera Link cameras, 16-bit processing and one
+// 4096-entry lookup table, with the area trigger system (generator, external and software
+// triggers, queue, pulse-form generators, trigger outputs). Merlin is built from shared parts:
+// the area geometry, region of interest, area trigger and camera simulator Kestrel has, and the
+// grey lookup table and output format Plover has. The generic part comes from AppletInstance;
+// each area of the applet is a mixin over this class and reaches it through self(): the stored
+// values below, the design-parameter accessors and the other areas' members.
+#pragma once
+
+#include "AllowedValues.h"
+#include "ImagePath.h"
+#include "area_trigger/AreaTrigger.h"
+#include "area_trigger/AreaTriggerStoredValues.h"
+#include "discovery/Discovery.h"
+#include "fill_level/FillLevel.h"
+#include "simulator/CameraSimulator.h"
+#include "wrapper/AppletInstance.h"
+#include "wrapper/CommonSdkHandlers.h"
+#include "wrapper/DebugSourceHandlers.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace merlin {
+
+class FgHxWrapperImpl final : public kalt::framework::AppletInstance<FgHxWrapperImpl>,
+                              public kalt::framework::CommonSdkHandlers<FgHxWrapperImpl>,
+                              public kalt::framework::DebugSourceHandlers<FgHxWrapperImpl>,
+                              public merlin::ImagePath<FgHxWrapperImpl>,
+                              public kalt::applets::AreaTrigger<FgHxWrapperImpl>,
+                              public kalt::applets::CameraSimulator<FgHxWrapperImpl>,
+                              public kalt::applets::FillLevel<FgHxWrapperImpl>,
+                              public kalt::applets::Discovery<FgHxWrapperImpl> {
+    friend class kalt::framework::AppletInstance<FgHxWrapperImpl>;
+    friend class kalt::framework::CommonSdkHandlers<FgHxWrapperImpl>;
+    friend class kalt::framework::DebugSourceHandlers<FgHxWrapperImpl>;
+    friend class merlin::ImagePath<FgHxWrapperImpl>;
+    friend class kalt::applets::AreaTrigger<FgHxWrapperImpl>;
+    friend class kalt::applets::CameraSimulator<FgHxWrapperImpl>;
+    friend class kalt::applets::FillLevel<FgHxWrapperImpl>;
+    friend class kalt::applets::Discovery<FgHxWrapperImpl>;
+    friend FgHxWrapper* kalt::framework::createInstance<FgHxWrapperImpl>(std::uint64_t, std::int32_t*,
+                                                                         std::uint32_t);
+
+public:
+    static constexpr const char* kAppletName = "Merlin";
+    static constexpr const char* kAppletVersion = "1.6";
+    static constexpr const char* kHapFileName = "Merlin.hap";
+    static constexpr std::size_t kProcessCount = 1;
+    // What the shared image-path parts leave to the applet, as for every area-scan applet: windows
+    // and sensors from 8 pixels, windows in steps of 4; a frame buffer of four banks, whose width
+    // bound is a multiple of 4.
+    static constexpr kalt::applets::RoiRules kRegionOfInterest{.minWidth = 8, .widthInFours = true};
+    static constexpr kalt::applets::AreaGeometryRules kAreaGeometry{
+        .minSensorWidth = 8, .frameBuffer = {.bankFactor = 4, .widthStep = 4, .narrowLineSpan = false}};
+    // One grey table of 4096 entries of 16 bits, Plover's.
+    static constexpr kalt::applets::LutShape kLut = kalt::applets::kGreyLutShape;
+    static constexpr std::size_t kLutSize = kLut.entries();
+    // The most debug sources a Merlin design reports.
+    static constexpr std::size_t kDebugSourceCapacity = 16;
+    // The design describes the inputs of its output-format stage.
+    static constexpr bool kDesignHasOutputFormatStage = true;
+    // The frame buffer has four banks; the fullest gives the fill level.
+    static constexpr std::size_t kFillLevelBanks = 4;
+    // The allowed values of the enumerated parameters, as the shared handlers check them.
+    using Allowed = merlin::Allowed;
+    // The camera simulator makes 4 pixels per 8 ns clock: just under 500 million pixels per second.
+    static constexpr kalt::applets::CameraSimulatorTraits kCameraSimulator{
+        4, 499999999.99999994, kalt::applets::CameraSimulatorTraits::RateProduct::wrapsAt32Bits};
+    KALT_APPLET_MEMBERS(FgHxWrapperImpl)
+
+#define KALT_HX_PARAMETERS_DEF "HxParameters.def"
+#include "wrapper/HxAccessors.inc"
+#undef KALT_HX_PARAMETERS_DEF
+
+public:
+    // The state the design starts in once discovery has found what it offers, before the
+    // defaults: the camera simulator, one clearing pulse of the trigger pulse-form generators and
+    // the trigger outputs reported. These run even when the defaults are skipped. A failure leaves
+    // the later steps undone.
+    void setDesignStartState() {
+        startCameraSimulator();
+        clearPulseFormGenerators();
+        setReportedTriggerOutputs();
+    }
+
+    // The stored value of every settable SDK parameter, with its start value (those of the area
+    // trigger in the base). Times are in microseconds, frequencies in MHz, rates in Hz.
+    struct SdkShadowValues : kalt::applets::AreaTriggerStoredValues {
+        std::int32_t FG_TIMEOUT = 1000000;
+        std::int32_t FG_CAMERA_LINK_CAMTYPE = 108;
+        std::int32_t FG_USEDVAL = 1;
+        std::uint32_t FG_CAMERA_LINK_CORE_RESET = 0;
+        std::int32_t FG_DEBUGSOURCE = 0;
+        std::int32_t FG_DEBUGINENABLE = 0;
+        std::string FG_DEBUGFILE;
+        std::int32_t FG_DEBUGINSERT = 1;
+        std::uint64_t FG_DEBUGWRITEPIXEL = 0;
+        std::int32_t FG_DEBUGWRITEFLAG = 0;
+        std::int32_t FG_DEBUGOUTENABLE = 0;
+        std::string FG_DEBUGSAVECONFIG;
+
+        std::uint32_t FG_TAPGEOMETRY = 0x1100110;
+        std::uint32_t FG_SENSORWIDTH = 1024;
+        std::uint32_t FG_SENSORHEIGHT = 1024;
+        std::int32_t FG_VANTAGEPOINT = 0;
+        std::uint32_t FG_WIDTH = 1024;
+        std::uint32_t FG_HEIGHT = 1024;
+        std::uint32_t FG_XOFFSET = 0;
+        std::uint32_t FG_YOFFSET = 0;
+        std::int32_t FG_FORMAT = 3;
+        std::int32_t FG_BITALIGNMENT = 1;
+        std::uint32_t FG_CUSTOM_BIT_SHIFT_RIGHT = 0;
+
+        std::int32_t FG_CAMERASIMULATOR_ENABLE = 0;
+        std::uint32_t FG_CAMERASIMULATOR_WIDTH = 1024;
+        std::uint32_t FG_CAMERASIMULATOR_LINE_GAP = 0;
+        std::uint32_t FG_CAMERASIMULATOR_HEIGHT = 1024;
+        std::uint32_t FG_CAMERASIMULATOR_FRAME_GAP = 0;
+        std::int32_t FG_CAMERASIMULATOR_PATTERN = 3;
+        std::uint32_t FG_CAMERASIMULATOR_PATTERN_OFFSET = 0;
+        std::int32_t FG_CAMERASIMULATOR_ROLL = 1;
+        std::int32_t FG_CAMERASIMULATOR_SELECT_MODE = 2;
+        double FG_CAMERASIMULATOR_PIXEL_FREQUENCY = 40.0;
+        double FG_CAMERASIMULATOR_LINERATE = 10240.0;
+        double FG_CAMERASIMULATOR_FRAMERATE = 10.0;
+        std::int32_t FG_CAMERASIMULATOR_TRIGGER_MODE = 0;
+        std::uint32_t FG_IMG_SELECT_PERIOD = 1;
+        std::uint32_t FG_IMG_SELECT = 0;
+
+        std::int32_t FG_LUT_ENABLE = 0;
+        std::int32_t FG_LUT_TYPE = 3;
+        std::array<std::int32_t, kLutSize> FG_LUT_VALUE{};
+        std::string FG_LUT_CUSTOM_FILE;
+        std::string FG_LUT_SAVE_FILE;
+        double FG_PROCESSING_OFFSET = 0.0;
+        double FG_PROCESSING_GAIN = 1.0;
+        double FG_PROCESSING_GAMMA = 1.0;
+        std::int32_t FG_PROCESSING_INVERT = 0;
+    } sdkShadow;
+};
+
+} // namespace merlin

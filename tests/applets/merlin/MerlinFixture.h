@@ -1,0 +1,63 @@
+// A Merlin instance on the simulated board, opened through the library's exports (the typed set
+// and get helpers are the applet fixture's); optionally over one of the Merlin design's variants
+// (bin/Merlin_<variant>.hap, opened as the external Merlin.hap).
+#pragma once
+
+#include "AppletTestSupport.h"
+
+#include "kalt_sim/simctl.h"
+#include "wrapper/SdkIds.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace merlin_test {
+
+using namespace kalt_test;
+using namespace kalt::sdk;
+
+inline constexpr std::uint64_t kDevice = 0x3E71;
+inline constexpr std::uint32_t kSkipDefaults = 1;
+
+class MerlinTest : public AppletFixture<::testing::Test> {
+protected:
+    std::string appletName() const override { return "Merlin"; }
+
+    kalt::host::AppletInstance& open(std::uint32_t flags = 0) {
+        instance.reset();
+        instance = std::make_unique<kalt::host::AppletInstance>(library(), kDevice, flags);
+        EXPECT_TRUE(instance->created()) << instance->creationError();
+        return *instance;
+    }
+    // The instance over a variant of the design, which stays the open design until the test ends.
+    kalt::host::AppletInstance& openVariant(const std::string& variant, std::uint32_t flags = 0) {
+        folder.emplace("merlin-" + variant);
+        std::filesystem::copy_file(programFolder() / ("Merlin_" + variant + ".hap"),
+                                   folder->path() / "Merlin.hap");
+        ScopedEnv external("__KALT_FORCE_EXTERNAL_HAP", "1");
+        return open(flags);
+    }
+    void TearDown() override {
+        AppletFixture::TearDown();
+        folder.reset();
+    }
+
+    std::int32_t set(std::int32_t id, const void* value, std::int32_t type) {
+        return exports().Fg_setParameterWithType(instance->slot(), id, value, 0, type);
+    }
+    // A design parameter's value as the simulated board holds it.
+    static std::uint32_t design(const char* name) {
+        std::uint32_t value = 0xDEADBEEF;
+        EXPECT_EQ(ksim_getValue(nullptr, name, &value, KSIM_UINT32), 0) << name;
+        return value;
+    }
+
+    std::optional<ScopedWorkFolder> folder;
+};
+
+} // namespace merlin_test
