@@ -18,7 +18,7 @@
 namespace kalt::fuzz {
 
 // The applet libraries the targets drive.
-inline constexpr std::array<const char*, 2> kApplets = {"Kestrel", "Plover"};
+inline constexpr std::array<const char*, 4> kApplets = {"Kestrel", "Plover", "Merlin", "Avocet"};
 
 inline kalt::host::AppletInstance& appletInstance(std::size_t which) {
     static std::array<kalt::host::AppletInstance*, kApplets.size()> instances{};
