@@ -4,9 +4,9 @@
 // Seen from the right the window must fit the sensor width, from the bottom the sensor height;
 // otherwise only the frame buffer's line length and line count bound it. Every change runs the
 // applet's tap-geometry sorter again from the stored values (configureTapGeometrySorter), then
-// whatever depends on the window's position (applyWindowPhase: the Bayer phase of a colour
-// applet), then the setter's own buffer write. The applet says what its window accepts in
-// Applet::kRegionOfInterest (RoiRules).
+// whatever depends on the window's position (applyWindowPhase, where the applet has one: the
+// Bayer phase of a colour applet), then the setter's own buffer write. The applet says what its window
+// accepts in Applet::kRegionOfInterest (RoiRules).
 #pragma once
 
 #include "SharedHandlers.h"
@@ -65,10 +65,13 @@ template <class Applet> void configureStoredSorter(Applet& a) {
                                  s.FG_XOFFSET, s.FG_WIDTH, s.FG_YOFFSET, s.FG_HEIGHT);
 }
 
-// The sorter, then what follows the window's position.
+// The sorter, then what follows the window's position, where the applet has such a stage (a
+// grey applet has none).
 template <class Applet> void applyStoredWindow(Applet& a) {
     configureStoredSorter(a);
-    a.applyWindowPhase();
+    if constexpr (requires { a.applyWindowPhase(); }) {
+        a.applyWindowPhase();
+    }
 }
 
 // The maxima of the four window values (a limit that cannot be computed keeps its old value).
