@@ -8,9 +8,10 @@
 
 #include "AllowedValues.h"
 #include "PendingImagePath.h"
-#include "PendingLineScan.h"
 #include "discovery/Discovery.h"
 #include "fill_level/FillLevel.h"
+#include "line_trigger/LineScanTrigger.h"
+#include "signal_routing/SignalRouting.h"
 #include "wrapper/AppletInstance.h"
 #include "wrapper/CommonSdkHandlers.h"
 #include "wrapper/DebugSourceHandlers.h"
@@ -26,14 +27,16 @@ class FgHxWrapperImpl final : public kalt::framework::AppletInstance<FgHxWrapper
                               public kalt::framework::DebugSourceHandlers<FgHxWrapperImpl>,
                               public kalt::applets::FillLevel<FgHxWrapperImpl>,
                               public plover::PendingImagePath<FgHxWrapperImpl>,
-                              public plover::PendingLineScan<FgHxWrapperImpl>,
+                              public kalt::applets::LineScanTrigger<FgHxWrapperImpl>,
+                              public kalt::applets::SignalRouting<FgHxWrapperImpl>,
                               public kalt::applets::Discovery<FgHxWrapperImpl> {
     friend class kalt::framework::AppletInstance<FgHxWrapperImpl>;
     friend class kalt::framework::CommonSdkHandlers<FgHxWrapperImpl>;
     friend class kalt::framework::DebugSourceHandlers<FgHxWrapperImpl>;
     friend class kalt::applets::FillLevel<FgHxWrapperImpl>;
     friend class plover::PendingImagePath<FgHxWrapperImpl>;
-    friend class plover::PendingLineScan<FgHxWrapperImpl>;
+    friend class kalt::applets::LineScanTrigger<FgHxWrapperImpl>;
+    friend class kalt::applets::SignalRouting<FgHxWrapperImpl>;
     friend class kalt::applets::Discovery<FgHxWrapperImpl>;
     friend FgHxWrapper* kalt::framework::createInstance<FgHxWrapperImpl>(std::uint64_t, std::int32_t*,
                                                                          std::uint32_t);

@@ -11,11 +11,13 @@ namespace kalt_test {
 
 // Every applet library: its exports under bad input, its configuration file round trip.
 inline const std::vector<std::string> kEveryApplet = {"Kestrel", "Plover"};
-// Every applet whose handlers are all built in (Plover's line-scan and image-path handlers are
-// still placeholders): its configuration file round trip.
+// Every applet whose handlers are all built in (Plover's image-path handlers are still
+// placeholders): its configuration file round trip.
 inline const std::vector<std::string> kEveryCompleteApplet = {"Kestrel"};
 // The area trigger system (applets/common/area_trigger).
 inline const std::vector<std::string> kAppletsWithAreaTrigger = {"Kestrel"};
+// The line-scan trigger system and signal routing (applets/common/line_trigger, signal_routing).
+inline const std::vector<std::string> kAppletsWithLineScanTrigger = {"Plover"};
 
 // The applet as the name of the test's instance: Suite.Test/Kestrel.
 struct AppletName {

@@ -11,12 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kalt_test {
 
@@ -84,6 +86,29 @@ inline const kalt::host::AppletLibrary& appletLibrary(const std::string& name) {
     return *library;
 }
 
+// One write that reached the simulated design: its name, its type code and, for a 4- or 8-byte
+// value, its bytes as a number (else 0).
+struct JournalWrite {
+    std::string name;
+    std::int32_t type;
+    std::uint64_t bits;
+};
+
+// The design writes since the journal was last cleared.
+inline std::vector<JournalWrite> journalWrites() {
+    std::vector<JournalWrite> writes;
+    for (std::int32_t i = 0; i < ksim_journalCount(); ++i) {
+        KsimWrite entry{};
+        EXPECT_EQ(ksim_journalEntry(i, &entry), 0);
+        std::uint64_t bits = 0;
+        if (entry.data != nullptr && (entry.size == 4 || entry.size == 8)) {
+            std::memcpy(&bits, entry.data, entry.size);
+        }
+        writes.push_back({entry.name != nullptr ? entry.name : "", entry.type, bits});
+    }
+    return writes;
+}
+
 // The life of a test over one applet library: the library loaded and the simulated board reset
 // before each test, the instance freed and the board reset after it. Base is the gtest fixture
 // kind; the derived fixture names the applet.
@@ -117,6 +142,36 @@ protected:
         instance = std::make_unique<kalt::host::AppletInstance>(library(), device, flags);
         EXPECT_TRUE(instance->created()) << GetParam() << ": " << instance->creationError();
         return instance->slot();
+    }
+
+    // SDK parameters of the open instance (DMA 0) in the representation of their type code.
+    std::int32_t setInt(std::int32_t id, std::int32_t value) {
+        return exports().Fg_setParameterWithType(instance->slot(), id, &value, 0, kTypeInt32);
+    }
+    std::int32_t setUInt(std::int32_t id, std::uint32_t value) {
+        return exports().Fg_setParameterWithType(instance->slot(), id, &value, 0, kTypeUInt32);
+    }
+    std::int32_t setDouble(std::int32_t id, double value) {
+        return exports().Fg_setParameterWithType(instance->slot(), id, &value, 0, kTypeDouble);
+    }
+    template <class T> std::int32_t get(std::int32_t id, T* value, std::int32_t type) {
+        return exports().Fg_getParameterWithType(instance->slot(), id, value, 0, type);
+    }
+    // The value read; a failed read fails the test and answers the marker value.
+    std::int32_t getInt(std::int32_t id) {
+        std::int32_t value = -1;
+        EXPECT_EQ(get(id, &value, kTypeInt32), 0) << "get " << id;
+        return value;
+    }
+    std::uint32_t getUInt(std::int32_t id) {
+        std::uint32_t value = 0xDEADBEEF;
+        EXPECT_EQ(get(id, &value, kTypeUInt32), 0) << "get " << id;
+        return value;
+    }
+    double getDouble(std::int32_t id) {
+        double value = -1.0;
+        EXPECT_EQ(get(id, &value, kTypeDouble), 0) << "get " << id;
+        return value;
     }
 };
 

@@ -127,6 +127,8 @@ inline void expectWellFormed(const std::string& document, const std::string& nam
     std::ofstream(file, std::ios::binary) << document;
     EXPECT_EQ(std::system(("xmllint --noout " + file).c_str()), 0);
     std::remove(file.c_str());
+#else
+    static_cast<void>(name);
 #endif
 }
 

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -75,49 +74,15 @@ protected:
         ksim_journalClear();
     }
 
-    std::int32_t setInt(std::int32_t id, std::int32_t value) {
-        return exports().Fg_setParameterWithType(instance->slot(), id, &value, 0, 1);
-    }
-    std::int32_t setUInt(std::int32_t id, std::uint32_t value) {
-        return exports().Fg_setParameterWithType(instance->slot(), id, &value, 0, 2);
-    }
-    std::int32_t setDouble(std::int32_t id, double value) {
-        return exports().Fg_setParameterWithType(instance->slot(), id, &value, 0, 5);
-    }
-    template <class T> std::int32_t get(std::int32_t id, T* value, std::int32_t type) {
-        return exports().Fg_getParameterWithType(instance->slot(), id, value, 0, type);
-    }
-    std::int32_t getInt(std::int32_t id) {
-        std::int32_t value = -1;
-        EXPECT_EQ(get(id, &value, 1), 0) << "get " << id;
-        return value;
-    }
-    std::uint32_t getUInt(std::int32_t id) {
-        std::uint32_t value = 0xDEADBEEF;
-        EXPECT_EQ(get(id, &value, 2), 0) << "get " << id;
-        return value;
-    }
-    double getDouble(std::int32_t id) {
-        double value = -1.0;
-        EXPECT_EQ(get(id, &value, 5), 0) << "get " << id;
-        return value;
-    }
-
     // The design writes since the journal was last cleared.
     static std::vector<Write> journal() {
         std::vector<Write> writes;
-        for (std::int32_t i = 0; i < ksim_journalCount(); ++i) {
-            KsimWrite entry{};
-            EXPECT_EQ(ksim_journalEntry(i, &entry), 0);
-            std::string name = entry.name != nullptr ? entry.name : "";
+        for (const kalt_test::JournalWrite& write : kalt_test::journalWrites()) {
+            std::string name = write.name;
             if (name.rfind(kTriggerPrefix, 0) == 0) {
                 name = name.substr(kTriggerPrefix.size());
             }
-            std::uint64_t value = 0;
-            if (entry.data != nullptr && (entry.size == 4 || entry.size == 8)) {
-                std::memcpy(&value, entry.data, entry.size);
-            }
-            writes.push_back({name, value});
+            writes.push_back({name, write.bits});
         }
         return writes;
     }
