@@ -74,27 +74,13 @@ public:
     // second. Its frame-rate bound takes the product of line period and height in 64 bits.
     static constexpr kalt::applets::CameraSimulatorTraits kCameraSimulator{
         1, 124999999.99999999, kalt::applets::CameraSimulatorTraits::RateProduct::exact};
-    // The embedded hardware-applet image.
-    static const void* hapImage();
-    static std::uint64_t hapImageSize();
-
-    explicit FgHxWrapperImpl(std::int32_t portCount);
-
-    KALT_APPLET_TABLE_DECLARATIONS(FgHxWrapperImpl)
+    KALT_APPLET_MEMBERS(FgHxWrapperImpl)
 
 #define KALT_HX_PARAMETERS_DEF "HxParameters.def"
 #include "wrapper/HxAccessors.inc"
 #undef KALT_HX_PARAMETERS_DEF
 
 public:
-    // virtual slots 1, 2 and 8
-    bool loadConfigValues(Fg_ConfigFileParser& parser) override;
-    void saveConfigValues(Fg_ConfigFileParser& parser) override;
-    void buildParameterInfoTree() override;
-
-    // The last step of creation: every stored value through its setter, errors dropped.
-    void applyDefaults();
-
     // The state the design starts in once discovery has found what it offers, before the
     // defaults: the camera simulator, one clearing pulse of the trigger pulse-form generators and
     // the trigger outputs reported. These run even when the defaults are skipped. A failure leaves
@@ -104,12 +90,6 @@ public:
         clearPulseFormGenerators();
         setReportedTriggerOutputs();
     }
-
-    void get_FG_HAP_FILE(char* out);
-
-    // The values of design writes that release or set a pulse.
-    static constexpr std::int32_t constantZero = 0;
-    static constexpr std::int32_t constantOne = 1;
 
     // The stored value of every settable SDK parameter, with its start value. Times are in
     // microseconds, frequencies in MHz, rates in Hz.

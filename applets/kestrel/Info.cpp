@@ -4,27 +4,7 @@
 
 #include "kestrel_icon.h"
 
-namespace kestrel::info {
-namespace {
-
-// Every constant name of Kestrel's allowed-value tables, once, in the order the table is filled.
-constexpr kalt::applets::info::SdkConstant kSdkConstants[] = {
-#define KALT_SDK_CONSTANT(NAME, VALUE) {#NAME, static_cast<std::int32_t>(VALUE)},
-#include "SdkConstants.def"
-#undef KALT_SDK_CONSTANT
-};
-
-} // namespace
-} // namespace kestrel::info
-
-extern "C" {
-
-KALT_EXPORT std::int32_t Info(std::int32_t key, std::int32_t index, std::uint32_t flag, void* value,
-                              const void** text) {
-    using namespace kestrel;
-    static const kalt::applets::info::AppletInfo answers(
-        info::kInfoTable, info::kSdkConstants, {embedded::icon, embedded::icon_size},
-        {FgHxWrapperImpl::hapImage(), FgHxWrapperImpl::hapImageSize()});
-    return answers.answer(key, index, flag, value, text);
-}
-}
+#define KALT_APPLET_CLASS kestrel::FgHxWrapperImpl
+#define KALT_APPLET_INFO_TABLE kestrel::info::kInfoTable
+#define KALT_APPLET_ICON kestrel::embedded
+#include "info/InfoExport.inc"

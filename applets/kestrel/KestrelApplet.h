@@ -65,27 +65,13 @@ public:
     // The camera simulator makes 4 pixels per 8 ns clock: just under 500 million pixels per second.
     static constexpr kalt::applets::CameraSimulatorTraits kCameraSimulator{
         4, 499999999.99999994, kalt::applets::CameraSimulatorTraits::RateProduct::wrapsAt32Bits};
-    // The embedded hardware-applet image.
-    static const void* hapImage();
-    static std::uint64_t hapImageSize();
-
-    explicit FgHxWrapperImpl(std::int32_t portCount);
-
-    KALT_APPLET_TABLE_DECLARATIONS(FgHxWrapperImpl)
+    KALT_APPLET_MEMBERS(FgHxWrapperImpl)
 
 #define KALT_HX_PARAMETERS_DEF "HxParameters.def"
 #include "wrapper/HxAccessors.inc"
 #undef KALT_HX_PARAMETERS_DEF
 
 public:
-    // virtual slots 1, 2 and 8
-    bool loadConfigValues(Fg_ConfigFileParser& parser) override;
-    void saveConfigValues(Fg_ConfigFileParser& parser) override;
-    void buildParameterInfoTree() override;
-
-    // The last step of creation: every stored value through its setter, errors dropped.
-    void applyDefaults();
-
     // The state the design starts in once discovery has found what it offers, before the
     // defaults: the camera simulator, the
     // Bayer phase the design applies, one clearing pulse of the trigger pulse-form generators and
@@ -96,12 +82,6 @@ public:
         clearPulseFormGenerators();
         setReportedTriggerOutputs();
     }
-
-    void get_FG_HAP_FILE(char* out);
-
-    // The values of design writes that release or set a pulse.
-    static constexpr std::int32_t constantZero = 0;
-    static constexpr std::int32_t constantOne = 1;
 
     // The stored value of every settable SDK parameter, with its start value.
     struct SdkShadowValues {

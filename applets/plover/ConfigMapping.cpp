@@ -147,17 +147,6 @@ static_assert(config::countRows(kConfigurationRows) ==
 
 } // namespace
 
-void FgHxWrapperImpl::saveConfigValues(Fg_ConfigFileParser& parser) {
-    config::saveValues<FgHxWrapperImpl>(*this, parser, kConfigurationRows);
-}
-
-bool FgHxWrapperImpl::loadConfigValues(Fg_ConfigFileParser& parser) {
-    return config::loadValues<FgHxWrapperImpl>(*this, parser, kConfigurationRows);
-}
-
-// A creation step: a default the setter refuses is dropped and its stored value kept.
-void FgHxWrapperImpl::applyDefaults() {
-    config::applyDefaults<FgHxWrapperImpl>(*this, kConfigurationRows);
-}
+KALT_CONFIGURATION_OPERATIONS(FgHxWrapperImpl, kConfigurationRows)
 
 } // namespace plover

@@ -4,27 +4,7 @@
 
 #include "plover_icon.h"
 
-namespace plover::info {
-namespace {
-
-// Every constant name of Plover's allowed-value tables, once, in the order the table is filled.
-constexpr kalt::applets::info::SdkConstant kSdkConstants[] = {
-#define KALT_SDK_CONSTANT(NAME, VALUE) {#NAME, static_cast<std::int32_t>(VALUE)},
-#include "SdkConstants.def"
-#undef KALT_SDK_CONSTANT
-};
-
-} // namespace
-} // namespace plover::info
-
-extern "C" {
-
-KALT_EXPORT std::int32_t Info(std::int32_t key, std::int32_t index, std::uint32_t flag, void* value,
-                              const void** text) {
-    using namespace plover;
-    static const kalt::applets::info::AppletInfo answers(
-        info::kInfoTable, info::kSdkConstants, {embedded::icon, embedded::icon_size},
-        {FgHxWrapperImpl::hapImage(), FgHxWrapperImpl::hapImageSize()});
-    return answers.answer(key, index, flag, value, text);
-}
-}
+#define KALT_APPLET_CLASS plover::FgHxWrapperImpl
+#define KALT_APPLET_INFO_TABLE plover::info::kInfoTable
+#define KALT_APPLET_ICON plover::embedded
+#include "info/InfoExport.inc"

@@ -7,11 +7,12 @@
 #pragma once
 
 #include "AllowedValues.h"
-#include "PendingImagePath.h"
+#include "ImagePath.h"
 #include "discovery/Discovery.h"
 #include "fill_level/FillLevel.h"
 #include "line_trigger/LineScanTrigger.h"
 #include "signal_routing/SignalRouting.h"
+#include "simulator/CameraSimulator.h"
 #include "wrapper/AppletInstance.h"
 #include "wrapper/CommonSdkHandlers.h"
 #include "wrapper/DebugSourceHandlers.h"
@@ -26,7 +27,8 @@ class FgHxWrapperImpl final : public kalt::framework::AppletInstance<FgHxWrapper
                               public kalt::framework::CommonSdkHandlers<FgHxWrapperImpl>,
                               public kalt::framework::DebugSourceHandlers<FgHxWrapperImpl>,
                               public kalt::applets::FillLevel<FgHxWrapperImpl>,
-                              public plover::PendingImagePath<FgHxWrapperImpl>,
+                              public plover::ImagePath<FgHxWrapperImpl>,
+                              public kalt::applets::CameraSimulator<FgHxWrapperImpl>,
                               public kalt::applets::LineScanTrigger<FgHxWrapperImpl>,
                               public kalt::applets::SignalRouting<FgHxWrapperImpl>,
                               public kalt::applets::Discovery<FgHxWrapperImpl> {
@@ -34,7 +36,8 @@ class FgHxWrapperImpl final : public kalt::framework::AppletInstance<FgHxWrapper
     friend class kalt::framework::CommonSdkHandlers<FgHxWrapperImpl>;
     friend class kalt::framework::DebugSourceHandlers<FgHxWrapperImpl>;
     friend class kalt::applets::FillLevel<FgHxWrapperImpl>;
-    friend class plover::PendingImagePath<FgHxWrapperImpl>;
+    friend class plover::ImagePath<FgHxWrapperImpl>;
+    friend class kalt::applets::CameraSimulator<FgHxWrapperImpl>;
     friend class kalt::applets::LineScanTrigger<FgHxWrapperImpl>;
     friend class kalt::applets::SignalRouting<FgHxWrapperImpl>;
     friend class kalt::applets::Discovery<FgHxWrapperImpl>;
@@ -46,8 +49,13 @@ public:
     static constexpr const char* kAppletVersion = "2.6";
     static constexpr const char* kHapFileName = "Plover.hap";
     static constexpr std::size_t kProcessCount = 1;
-    // One table of 4096 entries.
-    static constexpr std::size_t kLutSize = 4096;
+    // What the shared image-path parts leave to the applet: sensors and regions from 4 pixels,
+    // regions in steps of 4 up to 49140 pixels read from the left; one grey table of 4096 entries
+    // of 16 bits.
+    static constexpr kalt::applets::LineGeometryRules kLineGeometry{
+        .minSensorWidth = 4, .minWidth = 4, .longestLine = 49140, .widthInFours = true};
+    static constexpr kalt::applets::LutShape kLut = kalt::applets::kGreyLutShape;
+    static constexpr std::size_t kLutSize = kLut.entries();
     // The most debug sources a Plover design reports.
     static constexpr std::size_t kDebugSourceCapacity = 16;
     // The design describes the inputs of its output-format stage.
@@ -56,36 +64,22 @@ public:
     static constexpr std::size_t kFillLevelBanks = 1;
     // The allowed values of the enumerated parameters, as the shared handlers check them.
     using Allowed = plover::Allowed;
-    // The embedded hardware-applet image.
-    static const void* hapImage();
-    static std::uint64_t hapImageSize();
-
-    explicit FgHxWrapperImpl(std::int32_t portCount);
-
-    KALT_APPLET_TABLE_DECLARATIONS(FgHxWrapperImpl)
+    // The camera simulator makes 3 pixels per 8 ns clock: 375 million pixels per second; its
+    // frame-rate bound takes the exact product of line and height.
+    static constexpr kalt::applets::CameraSimulatorTraits kCameraSimulator{
+        3, 375000000.0, kalt::applets::CameraSimulatorTraits::RateProduct::exact};
+    KALT_APPLET_MEMBERS(FgHxWrapperImpl)
 
 #define KALT_HX_PARAMETERS_DEF "HxParameters.def"
 #include "wrapper/HxAccessors.inc"
 #undef KALT_HX_PARAMETERS_DEF
 
 public:
-    // virtual slots 1, 2 and 8
-    bool loadConfigValues(Fg_ConfigFileParser& parser) override;
-    void saveConfigValues(Fg_ConfigFileParser& parser) override;
-    void buildParameterInfoTree() override;
-
-    // The last step of creation: every stored value through its setter, errors dropped.
-    void applyDefaults();
-
     // The state the design starts in once discovery has found what it offers, before the
-    // defaults.
-    void setDesignStartState() {}
-
-    void get_FG_HAP_FILE(char* out);
-
-    // The values of design writes that release or set a pulse.
-    static constexpr std::int32_t constantZero = 0;
-    static constexpr std::int32_t constantOne = 1;
+    // defaults: the camera simulator.
+    void setDesignStartState() {
+        startCameraSimulator();
+    }
 
     // The stored value of every settable SDK parameter, with its start value. Times are in
     // microseconds, frequencies in MHz, rates in Hz.

@@ -166,6 +166,25 @@ std::size_t findId(const std::array<std::int32_t, N>& ids, const SdkDispatchInde
             KALT_SDK_GET_MODE_##GET                                                                          \
     }
 
+// What every applet class declares beside its stored values and design-parameter accessors, in
+// its public part: the embedded image, the constructor, the tables, the virtual slots 1, 2 and 8,
+// the defaults of creation, the hardware-applet file's name and the values of design writes that
+// release or set a pulse. wrapper/AppletDefinition.inc defines what is the same in every applet;
+// the applet's own sources define loadConfigValues, saveConfigValues, applyDefaults
+// (KALT_CONFIGURATION_OPERATIONS) and buildParameterInfoTree.
+#define KALT_APPLET_MEMBERS(Applet)                                                                          \
+    KALT_APPLET_TABLE_DECLARATIONS(Applet)                                                                   \
+    static const void* hapImage();                                                                           \
+    static std::uint64_t hapImageSize();                                                                     \
+    explicit Applet(std::int32_t portCount);                                                                 \
+    bool loadConfigValues(Fg_ConfigFileParser& parser) override;                                             \
+    void saveConfigValues(Fg_ConfigFileParser& parser) override;                                             \
+    void buildParameterInfoTree() override;                                                                  \
+    void applyDefaults();                                                                                    \
+    void get_FG_HAP_FILE(char* out);                                                                         \
+    static constexpr std::int32_t constantZero = 0;                                                          \
+    static constexpr std::int32_t constantOne = 1;
+
 // Declarations an applet class makes for its tables (defined by SdkTables.inc).
 #define KALT_APPLET_TABLE_DECLARATIONS(Applet)                                                               \
 public:                                                                                                      \

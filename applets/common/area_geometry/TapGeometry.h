@@ -15,8 +15,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
+#include <tuple>
+#include <type_traits>
 
 namespace kalt::applets {
 
@@ -285,6 +289,71 @@ template <class Applet> constexpr TapSorterRules sorterRulesOf() {
     }
 }
 
+// ---- the writes every tap-geometry sorter of the designs shares ----
+
+inline constexpr std::int32_t kFieldAccess = 0x1000;
+
+// The sorter's line: its width in the sorter, whether it runs mirrored, the width and the count
+// of its taps.
+template <class Applet>
+void writeTapLayout(Applet& a, std::uint32_t sorterWidth, std::uint32_t translateVantagePoint,
+                    std::uint32_t tapWidth, std::uint32_t tapCount) {
+    a.setHx_Device1_Process0_Buffer_0_TapGeometrySorter_SensorWidth(&sorterWidth, 0, 2, true);
+    a.setHx_Device1_Process0_Buffer_0_TapGeometrySorter_TranslateVantagePoint_Value(&translateVantagePoint, 0,
+                                                                                    2, true);
+    a.setHx_Device1_Process0_Buffer_0_TapGeometrySorter_TapWidth(&tapWidth, 0, 2, true);
+    a.setHx_Device1_Process0_Buffer_0_TapGeometrySorter_TapCount(&tapCount, 0, 2, true);
+}
+
+// The order in which the taps are stored and which of them run mirrored, as two arrays of four.
+template <class Applet>
+void writeTapOrderAndMirror(Applet& a, std::array<std::uint32_t, 4> tapOrder,
+                            std::array<std::uint32_t, 4> mirror) {
+    FieldParameterAccess order{2, 0, 4, 0, tapOrder.data()};
+    a.setHx_Device1_Process0_Buffer_0_TapGeometrySorter_TapOrder(&order, 0, kFieldAccess, true);
+    FieldParameterAccess flags{2, 0, 4, 0, mirror.data()};
+    a.setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ReferenceTapMirror_Field(&flags, 0, kFieldAccess,
+                                                                                 true);
+}
+
+// The parallel-resort selects of a sorter of four or of sixteen, one write each in index order.
+// Only the design's selects are named, so a design of four needs no accessors of the others.
+template <class Applet, std::size_t Count>
+void writeResortSelects(Applet& a, const std::array<std::uint32_t, Count>& select) {
+    static_assert(Count == 4 || Count == 16, "a sorter has four or sixteen selects");
+    using SelectWrite = void (Applet::*)(const void*, std::uint32_t, std::int32_t, bool);
+    static constexpr SelectWrite firstFour[] = {
+        &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select0_Select_Value,
+        &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select1_Select_Value,
+        &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select2_Select_Value,
+        &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select3_Select_Value,
+    };
+    // Walked by value: g++ 12's bounds check misreads an index into an array of member pointers.
+    std::size_t k = 0;
+    for (SelectWrite write : firstFour) {
+        (a.*write)(&select[k++], 0, 2, true);
+    }
+    if constexpr (Count == 16) {
+        static constexpr SelectWrite others[] = {
+            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select4_Select_Value,
+            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select5_Select_Value,
+            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select6_Select_Value,
+            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select7_Select_Value,
+            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select8_Select_Value,
+            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select9_Select_Value,
+            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select10_Select_Value,
+            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select11_Select_Value,
+            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select12_Select_Value,
+            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select13_Select_Value,
+            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select14_Select_Value,
+            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select15_Select_Value,
+        };
+        for (SelectWrite write : others) {
+            (a.*write)(&select[k++], 0, 2, true);
+        }
+    }
+}
+
 } // namespace tap_geometry
 
 template <class Applet> class TapGeometrySorter {
@@ -299,11 +368,7 @@ public:
         tap_geometry::SorterSettings s = tap_geometry::computeSorterSettings(
             geometry, sensorWidth, sensorHeight, vantagePoint, xOffset, width, yOffset, height, rules());
         const std::uint32_t bufferMode = 1;
-        a.setHx_Device1_Process0_Buffer_0_TapGeometrySorter_SensorWidth(&s.sorterWidth, 0, 2, true);
-        a.setHx_Device1_Process0_Buffer_0_TapGeometrySorter_TranslateVantagePoint_Value(
-            &s.translateVantagePoint, 0, 2, true);
-        a.setHx_Device1_Process0_Buffer_0_TapGeometrySorter_TapWidth(&s.tapWidth, 0, 2, true);
-        a.setHx_Device1_Process0_Buffer_0_TapGeometrySorter_TapCount(&s.tapCount, 0, 2, true);
+        tap_geometry::writeTapLayout(a, s.sorterWidth, s.translateVantagePoint, s.tapWidth, s.tapCount);
         a.setHx_Device1_Process0_Buffer_0_LineAddrGen_Taps(&s.regions, 0, 2, true);
         // The buffer holds still while its window changes.
         a.setHx_Device1_Process0_Buffer_0_DRAM_A_0_OperationMode(&bufferMode, 0, 2, true);
@@ -312,20 +377,15 @@ public:
         a.setHx_Device1_Process0_Buffer_0_DRAM_A_0_InputFrameHeight(&s.inputFrameHeight, 0, 2, true);
         a.setHx_Device1_Process0_Buffer_0_DRAM_A_0_OperationMode(&s.operationMode, 0, 2, true);
         a.setHx_Device1_Process0_Buffer_0_InterleaveLines_LineLength(&s.lineLength, 0, 2, true);
-        FieldParameterAccess order{2, 0, 4, 0, s.tapOrder.data()};
-        a.setHx_Device1_Process0_Buffer_0_TapGeometrySorter_TapOrder(&order, 0, kFieldAccess, true);
-        FieldParameterAccess mirror{2, 0, 4, 0, s.mirror.data()};
-        a.setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ReferenceTapMirror_Field(&mirror, 0, kFieldAccess,
-                                                                                     true);
+        tap_geometry::writeTapOrderAndMirror(a, s.tapOrder, s.mirror);
         FieldParameterAccess start{2, 0, 2, 0, s.startLine.data()};
-        a.setHx_Device1_Process0_Buffer_0_LineAddrGen_StartLine(&start, 0, kFieldAccess, true);
+        a.setHx_Device1_Process0_Buffer_0_LineAddrGen_StartLine(&start, 0, tap_geometry::kFieldAccess, true);
         FieldParameterAccess step{1, 0, 2, 0, s.stepLine.data()};
-        a.setHx_Device1_Process0_Buffer_0_LineAddrGen_StepLine(&step, 0, kFieldAccess, true);
+        a.setHx_Device1_Process0_Buffer_0_LineAddrGen_StepLine(&step, 0, tap_geometry::kFieldAccess, true);
         writeSelects(s.select);
     }
 
 private:
-    static constexpr std::int32_t kFieldAccess = 0x1000;
     // Asked where the applet class is complete, not while this base is laid out.
     static constexpr TapSorterRules rules() {
         constexpr TapSorterRules rules = tap_geometry::sorterRulesOf<Applet>();
@@ -335,70 +395,15 @@ private:
 
     Applet& self() { return static_cast<Applet&>(*this); }
 
-    // The parallel-resort selects the design has, select 0 first. A template of its own, so that
-    // only the design's selects are named.
+    // The selects the design has, select 0 first. A template of its own, so that only the
+    // design's selects are named.
     template <std::uint32_t Selects = rules().selects>
     void writeSelects(const std::array<std::uint32_t, 16>& select) {
-        using SelectWrite = void (Applet::*)(const void*, std::uint32_t, std::int32_t, bool);
         if constexpr (Selects == 4) {
-            static constexpr SelectWrite selectWrites[] = {
-                &Applet::
-                    setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select0_Select_Value,
-                &Applet::
-                    setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select1_Select_Value,
-                &Applet::
-                    setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select2_Select_Value,
-                &Applet::
-                    setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select3_Select_Value,
-            };
-            writeEach(selectWrites, select);
+            tap_geometry::writeResortSelects(
+                self(), std::array<std::uint32_t, 4>{select[0], select[1], select[2], select[3]});
         } else {
-            static constexpr SelectWrite selectWrites[] = {
-                &Applet::
-                    setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select0_Select_Value,
-                &Applet::
-                    setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select1_Select_Value,
-                &Applet::
-                    setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select2_Select_Value,
-                &Applet::
-                    setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select3_Select_Value,
-                &Applet::
-                    setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select4_Select_Value,
-                &Applet::
-                    setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select5_Select_Value,
-                &Applet::
-                    setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select6_Select_Value,
-                &Applet::
-                    setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select7_Select_Value,
-                &Applet::
-                    setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select8_Select_Value,
-                &Applet::
-                    setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select9_Select_Value,
-                &Applet::
-                    setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select10_Select_Value,
-                &Applet::
-                    setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select11_Select_Value,
-                &Applet::
-                    setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select12_Select_Value,
-                &Applet::
-                    setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select13_Select_Value,
-                &Applet::
-                    setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select14_Select_Value,
-                &Applet::
-                    setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select15_Select_Value,
-            };
-            static_assert(std::size(selectWrites) == 16);
-            writeEach(selectWrites, select);
-        }
-    }
-
-    // Walked by value: g++ 12's bounds check misreads an index into an array of member pointers.
-    template <class Writes>
-    void writeEach(const Writes& writes, const std::array<std::uint32_t, 16>& select) {
-        Applet& a = self();
-        std::size_t k = 0;
-        for (auto write : writes) {
-            (a.*write)(&select[k++], 0, 2, true);
+            tap_geometry::writeResortSelects(self(), select);
         }
     }
 };

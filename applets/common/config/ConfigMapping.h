@@ -410,3 +410,16 @@ template <class Applet> void applyDefaults(Applet& applet, std::span<const Row<A
                                          return &Applet_::set_##NAME;                                        \
                                      }                                                                       \
                                  })
+
+// The applet's three operations on its configuration table: save, load (two passes) and the
+// defaults of creation, where a default the setter refuses is dropped and its stored value kept.
+#define KALT_CONFIGURATION_OPERATIONS(Applet, rows)                                                          \
+    void Applet::saveConfigValues(Fg_ConfigFileParser& parser) {                                             \
+        ::kalt::applets::config::saveValues<Applet>(*this, parser, rows);                                    \
+    }                                                                                                        \
+    bool Applet::loadConfigValues(Fg_ConfigFileParser& parser) {                                             \
+        return ::kalt::applets::config::loadValues<Applet>(*this, parser, rows);                             \
+    }                                                                                                        \
+    void Applet::applyDefaults() {                                                                           \
+        ::kalt::applets::config::applyDefaults<Applet>(*this, rows);                                         \
+    }

@@ -41,6 +41,10 @@ struct LutShape {
     // beyond these is unreadable (-5001).
     std::uint32_t fileMaxEntries = 0;
     bool fileValuesInRange = true;
+    // Whether a range write may name the one-entry record type (0x1002) as its element type. The
+    // applet's copy cannot take elements of that type, so a shape that refuses it (-2070) keeps
+    // copy and design equal whatever the runtime would make of such a record.
+    bool rangeTakesEntryElements = true;
 
     constexpr std::uint32_t entries() const { return std::uint32_t{1} << inBits; }
     constexpr std::uint32_t largestEntry() const { return (std::uint32_t{1} << outBits) - 1; }
@@ -203,9 +207,7 @@ public:
             });
         if (done) {
             setNodeAccess(a, sdk::FG_LUT_CUSTOM_FILE, value == kCustom ? kAccessReadWrite : kAccessReadOnly);
-            for (std::int32_t id : kIdsProcessing) {
-                setNodeAccess(a, id, processingEditable(value) ? kAccessReadWrite : kAccessReadOnly);
-            }
+            showProcessingAccess(value);
         }
     }
 
@@ -279,6 +281,14 @@ public:
     }
 
 protected:
+    // The processing values become read-only where they would not shape the tables.
+    void showProcessingAccess(std::int32_t type) {
+        using namespace lookup_tables;
+        for (std::int32_t id : kIdsProcessing) {
+            setNodeAccess(self(), id, processingEditable(type) ? kAccessReadWrite : kAccessReadOnly);
+        }
+    }
+
     // ---- single-entry and range access of one channel; reads answer the applet's copy ----
 
     void writeRange(Channel channel, const FieldParameterAccess* record, bool throwOnError) {
@@ -400,7 +410,9 @@ private:
         if (record == nullptr || !fitsTable(*record)) {
             throw codes::kValueNotAllowed;
         }
-        if (record->elementType != 1 && record->elementType != 2 && record->elementType != kEntryAccess) {
+        const bool entryElements =
+            Applet::kLut.rangeTakesEntryElements && record->elementType == kEntryAccess;
+        if (record->elementType != 1 && record->elementType != 2 && !entryElements) {
             throw codes::kUnknown;
         }
         requireValues(*record);
@@ -448,11 +460,43 @@ public:
     void get_FG_LUT_VALUE_BLUE(FieldParameterInt* record) { this->readEntry(Channel::Blue, record); }
 };
 
-// The one grey table.
+// The grey tables of the line- and area-scan grey designs: 12-bit pixels to 16-bit results. A
+// file may bring a longer table (its start fills this one) and values as they are, which are kept
+// and written unchanged.
+inline constexpr LutShape kGreyLutShape{.inBits = 12,
+                                        .outBits = 16,
+                                        .maxGain = 4096.0,
+                                        .fileMaxEntries = 65536,
+                                        .fileValuesInRange = false,
+                                        .rangeTakesEntryElements = false};
+
+// The one grey table, which can be switched off: the pixels then pass it unchanged.
 template <class Applet> class GreyLookupTable : public LookupTables<Applet, lookup_tables::GreyChannel> {
     using Channel = lookup_tables::Channel;
 
 public:
+    // The access of the processing values follows before the design is switched; a refused switch
+    // puts the stored value back but leaves the access.
+    void set_FG_LUT_ENABLE(std::int32_t value, bool throwOnError) {
+        Applet& a = static_cast<Applet&>(*this);
+        runSetter(
+            a.sdkShadow.FG_LUT_ENABLE, value, throwOnError,
+            [&] { requireAllowed(Applet::Allowed::FG_LUT_ENABLE, value); },
+            [&] {
+                this->showProcessingAccess(a.sdkShadow.FG_LUT_TYPE);
+                auto enable = static_cast<std::uint32_t>(value);
+                a.setHx_Device1_Process0_LookupTable_EnableLUT_Value(&enable, 0, 2, true);
+            });
+    }
+    void get_FG_LUT_ENABLE(std::int32_t* out) {
+        *checkedOut(out) = static_cast<Applet&>(*this).sdkShadow.FG_LUT_ENABLE;
+    }
+
+    // The processing values shape the table only while the processor fills it and it is on.
+    bool lutProcessingActive(std::int32_t type) {
+        return type == lookup_tables::kProcessing && static_cast<Applet&>(*this).sdkShadow.FG_LUT_ENABLE == 1;
+    }
+
     void setField_FG_LUT_VALUE(const FieldParameterAccess* record, bool throwOnError) {
         this->writeRange(Channel::Gray, record, throwOnError);
     }

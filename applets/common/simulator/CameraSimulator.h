@@ -257,6 +257,9 @@ public:
                 showAccessOfMode(value);
                 write(&Applet::setHx_Device1_Process0_CameraSimulator_ControlPixelClock_Mode,
                       value == kPixelFrequency ? 0u : 1u);
+                // The line-rate bound of the width in effect before the line is written again: a
+                // width not yet rounded to whole clocks (the start value) counts as it is.
+                const double lineRateBound = maxLineRate();
                 configureSimulatorLineGeometry(state().width, a.sdkShadow.FG_CAMERASIMULATOR_LINE_GAP);
                 configureSimulatorFrameGeometry(a.sdkShadow.FG_CAMERASIMULATOR_HEIGHT,
                                                 a.sdkShadow.FG_CAMERASIMULATOR_FRAME_GAP);
@@ -267,7 +270,7 @@ public:
                     break;
                 case kLineRate:
                     set_FG_CAMERASIMULATOR_LINERATE(
-                        std::min(a.sdkShadow.FG_CAMERASIMULATOR_LINERATE, maxLineRate()), true);
+                        std::min(a.sdkShadow.FG_CAMERASIMULATOR_LINERATE, lineRateBound), true);
                     break;
                 default:
                     // Frame-rate mode keeps the frame rate the previous mode produced, as far as
@@ -409,18 +412,15 @@ public:
     // Frames per second in the given mode.
     double computeSimulatorFrameRate(std::int32_t speedMode) {
         std::uint32_t height = self().sdkShadow.FG_CAMERASIMULATOR_HEIGHT;
-        std::uint32_t framePeriod = height + modeFrameGap();
+        const std::uint64_t framePeriod = asRuleCounts(std::uint64_t{height} + modeFrameGap());
         switch (speedMode) {
-        case kPixelFrequency: {
-            std::uint32_t pixels = (state().width + modeLineGap()) * framePeriod;
-            return computeSimulatorPixelFrequency(false) * 1e6 / pixels;
-        }
+        case kPixelFrequency:
+            return computeSimulatorPixelFrequency(false) * 1e6 /
+                   rateProduct(state().width + modeLineGap(), framePeriod);
         case kLineRate:
-            return computeSimulatorLineRate(kLineRate) / framePeriod;
-        case kFrameRate: {
-            std::uint32_t clocks = sequenceLength() * height;
-            return 1.0 / (clocks * kClockPeriod);
-        }
+            return computeSimulatorLineRate(kLineRate) / double(framePeriod);
+        case kFrameRate:
+            return 1.0 / (rateProduct(sequenceLength(), height) * kClockPeriod);
         default:
             throw kUnknownMode;
         }
@@ -522,13 +522,31 @@ private:
     // The largest frame rate: as many such lines as the frame has, at the full pixel rate.
     double maxFrameRate() {
         std::uint32_t height = self().sdkShadow.FG_CAMERASIMULATOR_HEIGHT;
+        double pixels = rateProduct(std::uint64_t{state().width} + kPixelsPerClock, height);
+        if constexpr (Applet::kCameraSimulator.frameRateBound == CameraSimulatorTraits::RateProduct::exact) {
+            if (pixels == 0.0) {
+                return 0.0;
+            }
+        }
+        return state().maxPixelRate / pixels;
+    }
+
+    // Sizes, counts and their products as the applet's rule forms them: cut to 32 bits, or exact
+    // (a height loaded unchecked from a file must not wrap them into range).
+    static std::uint64_t asRuleCounts(std::uint64_t value) {
         if constexpr (Applet::kCameraSimulator.frameRateBound ==
                       CameraSimulatorTraits::RateProduct::wrapsAt32Bits) {
-            std::uint32_t pixels = (state().width + kPixelsPerClock) * height;
-            return state().maxPixelRate / double(pixels);
+            return static_cast<std::uint32_t>(value);
         } else {
-            std::uint64_t pixels = (std::uint64_t{state().width} + kPixelsPerClock) * height;
-            return pixels == 0 ? 0.0 : state().maxPixelRate / double(pixels);
+            return value;
+        }
+    }
+    static double rateProduct(std::uint64_t size, std::uint64_t lines) {
+        if constexpr (Applet::kCameraSimulator.frameRateBound ==
+                      CameraSimulatorTraits::RateProduct::wrapsAt32Bits) {
+            return double(asRuleCounts(asRuleCounts(size) * asRuleCounts(lines)));
+        } else {
+            return double(size) * double(lines);
         }
     }
 

@@ -93,7 +93,7 @@ TEST_F(PloverMainRoad, GenApiDocumentIsWellFormed) {
     const std::size_t features =
         occurrences(document, "<Integer Name='") + occurrences(document, "<Enumeration Name='") +
         occurrences(document, "<StringReg Name=\"") + occurrences(document, "<Float Name=\"");
-    EXPECT_GT(features, 100u);
+    EXPECT_EQ(features, 160u); // every node but the lookup table and the three 64-bit values
     EXPECT_NE(document.find("FG_LINETRIGGERMODE"), std::string::npos);
     // Arrays and 64-bit integers are left out.
     for (const char* absent :

@@ -11,13 +11,15 @@ namespace kalt_test {
 
 // Every applet library: its exports under bad input, its configuration file round trip.
 inline const std::vector<std::string> kEveryApplet = {"Kestrel", "Plover"};
-// Every applet whose handlers are all built in (Plover's image-path handlers are still
-// placeholders): its configuration file round trip.
-inline const std::vector<std::string> kEveryCompleteApplet = {"Kestrel"};
+// Every applet whose handlers are all built in: its configuration file round trip.
+inline const std::vector<std::string> kEveryCompleteApplet = {"Kestrel", "Plover"};
 // The area trigger system (applets/common/area_trigger).
 inline const std::vector<std::string> kAppletsWithAreaTrigger = {"Kestrel"};
 // The line-scan trigger system and signal routing (applets/common/line_trigger, signal_routing).
 inline const std::vector<std::string> kAppletsWithLineScanTrigger = {"Plover"};
+// The grey lookup table of 4096 entries of 16 bits that can be switched off
+// (applets/common/lut, GreyLookupTable).
+inline const std::vector<std::string> kAppletsWithGreyLookupTable = {"Plover"};
 
 // The applet as the name of the test's instance: Suite.Test/Kestrel.
 struct AppletName {

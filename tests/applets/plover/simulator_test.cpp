@@ -1,0 +1,257 @@
+// The Plover camera simulator through the exports: 3 pixels per 8 ns clock, so geometry in whole
+// clocks of 3 pixels and at most 375 million pixels per second; the three ways of giving its speed
+// at their boundaries, the select mode with the access it gives the speed parameters, and the
+// maxima the tree shows in each mode.
+#include "PloverTestSupport.h"
+
+#include "wrapper/SdkIds.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace plover_test;
+using namespace kalt::sdk;
+
+constexpr std::int32_t kPixelFrequencyMode = 0;
+constexpr std::int32_t kLineRateMode = 1;
+constexpr std::int32_t kFrameRateMode = 2;
+constexpr double kPixelRate = 375e6;
+
+const std::string kPrefix = "Device1_Process0_CameraSimulator_";
+
+std::uint32_t simulator(const std::string& name) {
+    return designValue(kPrefix + name);
+}
+
+class PloverSimulator : public PloverTest {
+protected:
+    void mode(std::int32_t value) { ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_SELECT_MODE, value), 0); }
+    std::uint32_t width() { return sdk->get<std::uint32_t>(FG_CAMERASIMULATOR_WIDTH); }
+    std::uint32_t lineGap() { return sdk->get<std::uint32_t>(FG_CAMERASIMULATOR_LINE_GAP); }
+};
+
+// The defaults: line-rate mode at 10240 Hz, 1024 pixels programmed as 1026.
+TEST_F(PloverSimulator, TheDefaultsRunALineRate) {
+    EXPECT_EQ(sdk->get<std::int32_t>(FG_CAMERASIMULATOR_SELECT_MODE), kLineRateMode);
+    EXPECT_EQ(simulator("Size_ImageWidth"), 342u);
+    EXPECT_EQ(simulator("LineGap_Number"), 342u);
+    EXPECT_EQ(simulator("PixelFrequency_SequenceLength_ImageWidth"), 12207u);
+    EXPECT_EQ(simulator("PixelFrequency_ActivePixel_Number"), 1u);
+    EXPECT_EQ(simulator("ControlPixelClock_Mode"), 1u);
+    EXPECT_EQ(width(), 1026u);
+    EXPECT_EQ(lineGap(), 0u);
+    EXPECT_DOUBLE_EQ(sdk->get<double>(FG_CAMERASIMULATOR_LINERATE), 1.0 / (12207 * 8e-9));
+    EXPECT_NEAR(sdk->get<double>(FG_CAMERASIMULATOR_LINERATE), 10240.026, 1e-3);
+    EXPECT_DOUBLE_EQ(sdk->get<double>(FG_CAMERASIMULATOR_FRAMERATE), 1.0 / (12207 * 8e-9) / 1024);
+    EXPECT_EQ(sdk->get<double>(FG_CAMERASIMULATOR_PIXEL_FREQUENCY), 375.0);
+    EXPECT_EQ(sdk->nodeMaxDouble(FG_CAMERASIMULATOR_PIXEL_FREQUENCY), 375.0);
+    // The width's own limits follow once it is set.
+    ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_WIDTH, 1024u), 0);
+    EXPECT_DOUBLE_EQ(sdk->nodeMaxDouble(FG_CAMERASIMULATOR_LINERATE), kPixelRate / 1029);
+}
+
+// Widths and gaps reach the design in clocks of 3 pixels, and the getters answer what the design
+// runs.
+TEST_F(PloverSimulator, WidthsAndGapsAreWholeClocks) {
+    ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_WIDTH, 1u), 0);
+    EXPECT_EQ(width(), 3u);
+    EXPECT_EQ(simulator("Size_ImageWidth"), 1u);
+    EXPECT_EQ(simulator("LineGap_Number"), 1u);
+    EXPECT_EQ(sdk->set(FG_CAMERASIMULATOR_WIDTH, 0u), kValueNotAllowed);
+
+    mode(kPixelFrequencyMode);
+    ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_WIDTH, 1000u), 0);
+    ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_LINE_GAP, 100u), 0);
+    EXPECT_EQ(width(), 1002u);
+    EXPECT_EQ(lineGap(), 102u);
+    EXPECT_EQ(simulator("Size_ImageWidth"), 368u);
+    EXPECT_EQ(simulator("LineGap_Number"), 334u);
+
+    // The gap exists only in pixel-frequency mode: the line-rate mode runs without it, and a width
+    // set there keeps it at 0; back in pixel-frequency mode the stored gap returns.
+    mode(kLineRateMode);
+    EXPECT_EQ(lineGap(), 0u);
+    EXPECT_EQ(simulator("Size_ImageWidth"), 334u);
+    ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_WIDTH, 2000u), 0);
+    EXPECT_EQ(simulator("Size_ImageWidth"), 667u);
+    EXPECT_EQ(simulator("LineGap_Number"), 667u);
+    mode(kPixelFrequencyMode);
+    EXPECT_EQ(lineGap(), 102u);
+    EXPECT_EQ(simulator("Size_ImageWidth"), 701u);
+}
+
+// A line holds at most 65536 pixels with its gap, after rounding.
+TEST_F(PloverSimulator, ALineHoldsAtMost65536Pixels) {
+    mode(kPixelFrequencyMode);
+    ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_WIDTH, 65535u), 0);
+    EXPECT_EQ(simulator("Size_ImageWidth"), 21845u);
+    // Within the bound, but 65538 pixels once rounded.
+    ksim_journalClear();
+    EXPECT_EQ(sdk->set(FG_CAMERASIMULATOR_WIDTH, 65536u), kValueNotAllowed);
+    EXPECT_EQ(width(), 65535u);
+    EXPECT_TRUE(writtenNames().empty());
+    EXPECT_EQ(sdk->nodeMax(FG_CAMERASIMULATOR_LINE_GAP), 1u);
+    EXPECT_EQ(sdk->set(FG_CAMERASIMULATOR_LINE_GAP, 1u), kValueNotAllowed);
+    EXPECT_EQ(sdk->set(FG_CAMERASIMULATOR_LINE_GAP, 2u), kValueNotAllowed);
+    EXPECT_EQ(lineGap(), 0u);
+}
+
+TEST_F(PloverSimulator, FrameRateModeHasNoLineGap) {
+    mode(kFrameRateMode);
+    EXPECT_EQ(sdk->nodeMax(FG_CAMERASIMULATOR_LINE_GAP), 0u);
+    EXPECT_EQ(sdk->set(FG_CAMERASIMULATOR_LINE_GAP, 1u), kValueNotAllowed);
+    EXPECT_EQ(sdk->set(FG_CAMERASIMULATOR_LINE_GAP, 0u), 0);
+}
+
+// ActivePixel clocks of every 2000 carry 3 pixels each.
+TEST_F(PloverSimulator, ThePixelFrequencyCountsActiveClocks) {
+    mode(kPixelFrequencyMode);
+    struct Case {
+        double megahertz;
+        std::int32_t expected;
+        std::uint32_t active, divisor;
+        double readBack;
+    };
+    const Case cases[] = {
+        {0.0, kValueNotAllowed, 0, 0, 0},
+        {0.09, kValueNotAllowed, 0, 0, 0},
+        {0.09375, 0, 1, 2000, 0.1875},
+        {40.0, 0, 213, 9, 39.9375},
+        {375.0, 0, 2000, 1, 375.0},
+        // More active clocks than the sequence has: the repeat divisor would be 0.
+        {375.2, kValueNotAllowed, 0, 0, 0},
+        {4000.0, kValueNotAllowed, 0, 0, 0},
+        {-1.0, kValueNotAllowed, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.megahertz);
+        ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_PIXEL_FREQUENCY, 40.0), 0);
+        ksim_journalClear();
+        EXPECT_EQ(sdk->set(FG_CAMERASIMULATOR_PIXEL_FREQUENCY, c.megahertz), c.expected);
+        if (c.expected != 0) {
+            EXPECT_TRUE(writtenNames().empty());
+            continue;
+        }
+        EXPECT_EQ(simulator("PixelFrequency_ActivePixel_Number"), c.active);
+        EXPECT_EQ(simulator("PixelFrequency_RepeatPat_Divisor"), c.divisor);
+        EXPECT_EQ(simulator("PixelFrequency_SequenceLength_ImageWidth"), 2000u);
+        EXPECT_DOUBLE_EQ(sdk->get<double>(FG_CAMERASIMULATOR_PIXEL_FREQUENCY), c.readBack);
+        EXPECT_EQ(sdk->get<std::uint32_t>(FG_CAMERASIMULATOR_ACTIVE), c.active);
+        EXPECT_EQ(sdk->get<std::uint32_t>(FG_CAMERASIMULATOR_PASSIVE), 2000 - c.active);
+    }
+    // Other modes report the simulator's ceiling.
+    mode(kLineRateMode);
+    EXPECT_EQ(sdk->get<double>(FG_CAMERASIMULATOR_PIXEL_FREQUENCY), 375.0);
+}
+
+TEST_F(PloverSimulator, TheLineRateIsBoundByTheWidth) {
+    EXPECT_EQ(sdk->set(FG_CAMERASIMULATOR_LINERATE, 0.09), kValueNotAllowed);
+    EXPECT_EQ(sdk->set(FG_CAMERASIMULATOR_LINERATE, kPixelRate / 1029 * 1.000001), kValueNotAllowed);
+    ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_LINERATE, 300000.0), 0);
+    EXPECT_EQ(simulator("PixelFrequency_SequenceLength_ImageWidth"), 417u);
+
+    // A wider line makes the stored rate too fast: switching back to line-rate mode runs the
+    // fastest rate the line allows.
+    mode(kPixelFrequencyMode);
+    ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_WIDTH, 3000u), 0);
+    mode(kLineRateMode);
+    EXPECT_EQ(simulator("PixelFrequency_SequenceLength_ImageWidth"), 1001u);
+    EXPECT_DOUBLE_EQ(sdk->get<double>(FG_CAMERASIMULATOR_LINERATE), 1.0 / (1001 * 8e-9));
+    EXPECT_DOUBLE_EQ(sdk->nodeMaxDouble(FG_CAMERASIMULATOR_LINERATE), kPixelRate / 3003);
+}
+
+// Until the simulator's line is first written, its width is the unrounded start value.
+TEST_F(PloverSimulator, TheStartWidthIsNotRounded) {
+    open(1);                                                       // without the defaults
+    ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_LINERATE, 365000.0), 0); // below 375e6 / (1024 + 3)
+    EXPECT_EQ(width(), 1026u);
+    EXPECT_EQ(sdk->set(FG_CAMERASIMULATOR_LINERATE, 365000.0), kValueNotAllowed); // above 375e6 / 1029
+}
+
+TEST_F(PloverSimulator, TheFrameRateSpreadsTheLinesOverTheFrame) {
+    mode(kFrameRateMode);
+    ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_FRAMERATE, 10.0), 0);
+    EXPECT_EQ(simulator("PixelFrequency_SequenceLength_ImageWidth"), 12207u);
+    EXPECT_EQ(simulator("PixelFrequency_ActivePixel_Number"), 1u);
+    EXPECT_DOUBLE_EQ(sdk->get<double>(FG_CAMERASIMULATOR_FRAMERATE), 1.0 / (12207.0 * 1024 * 8e-9));
+    // As fast as 1026 pixels and a clock of blanking per line allow.
+    const double fastest = kPixelRate / (1029.0 * 1024);
+    EXPECT_EQ(sdk->set(FG_CAMERASIMULATOR_FRAMERATE, fastest * 1.000001), kValueNotAllowed);
+    EXPECT_EQ(sdk->set(FG_CAMERASIMULATOR_FRAMERATE, fastest), 0);
+    EXPECT_EQ(sdk->set(FG_CAMERASIMULATOR_FRAMERATE, 0.09), kValueNotAllowed);
+    ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_FRAMERATE, 10.0), 0);
+
+    // A new height spreads the same frame rate over its lines.
+    ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_HEIGHT, 512u), 0);
+    EXPECT_EQ(simulator("PixelFrequency_SequenceLength_ImageWidth"), 24414u);
+    EXPECT_EQ(simulator("Size_ImageHeight"), 512u);
+}
+
+// The frame-rate bound takes the product of line and height exactly: 65538 x 65536 pixels do
+// not wrap round to a fast rate. Such a frame is too large for the slowest frame rate, so
+// frame-rate mode cannot take it.
+TEST_F(PloverSimulator, TheFrameRateBoundDoesNotWrap) {
+    ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_LINERATE, 1000.0), 0);
+    ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_WIDTH, 65535u), 0);
+    ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_HEIGHT, 65536u), 0);
+    EXPECT_EQ(simulator("Size_ImageHeight"), 65536u);
+    EXPECT_DOUBLE_EQ(sdk->nodeMaxDouble(FG_CAMERASIMULATOR_FRAMERATE), kPixelRate / (65538.0 * 65536.0));
+    EXPECT_EQ(sdk->set(FG_CAMERASIMULATOR_SELECT_MODE, kFrameRateMode), kValueNotAllowed);
+    EXPECT_EQ(sdk->get<std::int32_t>(FG_CAMERASIMULATOR_SELECT_MODE), kLineRateMode);
+}
+
+// Each mode makes its own speed parameter writable, and the gaps it has.
+TEST_F(PloverSimulator, TheSelectModeChoosesWhatCanBeSet) {
+    struct Case {
+        std::int32_t mode;
+        std::int32_t pixelFrequency, lineRate, frameRate, lineGap, frameGap;
+        std::uint32_t controlPixelClock;
+    };
+    for (const Case& c : {Case{0, 7, 1, 1, 7, 7, 0}, Case{1, 1, 7, 1, 1, 7, 1}, Case{2, 1, 1, 7, 1, 1, 1}}) {
+        SCOPED_TRACE(c.mode);
+        mode(c.mode);
+        EXPECT_EQ(sdk->get<std::int32_t>(FG_CAMERASIMULATOR_SELECT_MODE), c.mode);
+        EXPECT_EQ(sdk->nodeAccess(FG_CAMERASIMULATOR_PIXEL_FREQUENCY), c.pixelFrequency);
+        EXPECT_EQ(sdk->nodeAccess(FG_CAMERASIMULATOR_LINERATE), c.lineRate);
+        EXPECT_EQ(sdk->nodeAccess(FG_CAMERASIMULATOR_FRAMERATE), c.frameRate);
+        EXPECT_EQ(sdk->nodeAccess(FG_CAMERASIMULATOR_LINE_GAP), c.lineGap);
+        EXPECT_EQ(sdk->nodeAccess(FG_CAMERASIMULATOR_FRAME_GAP), c.frameGap);
+        EXPECT_EQ(simulator("ControlPixelClock_Mode"), c.controlPixelClock);
+    }
+    EXPECT_EQ(sdk->set(FG_CAMERASIMULATOR_SELECT_MODE, 3), kValueNotAllowed);
+    EXPECT_EQ(sdk->get<std::int32_t>(FG_CAMERASIMULATOR_SELECT_MODE), kFrameRateMode);
+}
+
+// The maximum the tree shows is what the setter takes, and one more is refused.
+TEST_F(PloverSimulator, TheShownMaximaAreWhatTheSettersTake) {
+    struct Case {
+        const char* name;
+        std::int32_t mode;
+        std::int32_t id;
+    };
+    const Case cases[] = {
+        {"width at the line rate", kLineRateMode, FG_CAMERASIMULATOR_WIDTH},
+        {"height at the line rate", kLineRateMode, FG_CAMERASIMULATOR_HEIGHT},
+        {"width at the frame rate", kFrameRateMode, FG_CAMERASIMULATOR_WIDTH},
+        {"height at the frame rate", kFrameRateMode, FG_CAMERASIMULATOR_HEIGHT},
+        {"height at the pixel frequency", kPixelFrequencyMode, FG_CAMERASIMULATOR_HEIGHT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(0);
+        mode(c.mode);
+        const std::uint32_t max = sdk->nodeMax(c.id);
+        EXPECT_EQ(sdk->set(c.id, max + 1), kValueNotAllowed);
+        EXPECT_EQ(sdk->set(c.id, max), 0);
+    }
+    // A line period of 12207 clocks holds 36621 pixels, one clock of blanking included.
+    open(0);
+    EXPECT_EQ(sdk->nodeMax(FG_CAMERASIMULATOR_WIDTH), 36618u);
+}
+
+} // namespace
