@@ -10,11 +10,11 @@
 namespace kalt_test {
 
 // Every applet library: its exports under bad input, its configuration file round trip.
-inline const std::vector<std::string> kEveryApplet = {"Kestrel", "Plover"};
+inline const std::vector<std::string> kEveryApplet = {"Kestrel", "Plover", "Godwit"};
 // Every applet whose handlers are all built in: its configuration file round trip.
 inline const std::vector<std::string> kEveryCompleteApplet = {"Kestrel", "Plover"};
 // The area trigger system (applets/common/area_trigger).
-inline const std::vector<std::string> kAppletsWithAreaTrigger = {"Kestrel"};
+inline const std::vector<std::string> kAppletsWithAreaTrigger = {"Kestrel", "Godwit"};
 // The line-scan trigger system and signal routing (applets/common/line_trigger, signal_routing).
 inline const std::vector<std::string> kAppletsWithLineScanTrigger = {"Plover"};
 // The grey lookup table of 4096 entries of 16 bits that can be switched off
