@@ -2,21 +2,15 @@
 
 namespace kalt::templates::platform {
 
-void CriticalSection::lock() KALT_NO_THREAD_SAFETY_ANALYSIS {
-    const auto self = std::this_thread::get_id();
-    if (owner_.load(std::memory_order_relaxed) == self) {
-        ++depth_;
-        return;
+// Taken: announce a waiter and sleep until the holder gives the section up.
+void CriticalSection::waitUntilFree() {
+    while (state_.exchange(2, std::memory_order_acquire) != 0) {
+        state_.wait(2, std::memory_order_relaxed);
     }
-    std::uint32_t expected = 0;
-    if (!state_.compare_exchange_strong(expected, 1, std::memory_order_acquire, std::memory_order_relaxed)) {
-        // Taken: announce a waiter and sleep until the holder gives the section up.
-        while (state_.exchange(2, std::memory_order_acquire) != 0) {
-            state_.wait(2, std::memory_order_relaxed);
-        }
-    }
-    owner_.store(self, std::memory_order_relaxed);
-    depth_ = 1;
+}
+
+void CriticalSection::wakeWaiter() {
+    state_.notify_one();
 }
 
 bool CriticalSection::tryLock() KALT_NO_THREAD_SAFETY_ANALYSIS {
@@ -32,19 +26,6 @@ bool CriticalSection::tryLock() KALT_NO_THREAD_SAFETY_ANALYSIS {
     owner_.store(self, std::memory_order_relaxed);
     depth_ = 1;
     return true;
-}
-
-void CriticalSection::unlock() KALT_NO_THREAD_SAFETY_ANALYSIS {
-    if (owner_.load(std::memory_order_relaxed) != std::this_thread::get_id()) {
-        return; // not the holder: nothing of ours to give up
-    }
-    if (--depth_ > 0) {
-        return;
-    }
-    owner_.store(std::thread::id(), std::memory_order_relaxed);
-    if (state_.exchange(0, std::memory_order_release) == 2) {
-        state_.notify_one();
-    }
 }
 
 } // namespace kalt::templates::platform

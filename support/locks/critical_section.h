@@ -10,19 +10,48 @@
 
 namespace kalt::templates::platform {
 
-class KALT_CAPABILITY("mutex") CriticalSection : public patterns::GenericLock {
+class KALT_CAPABILITY("mutex") CriticalSection final : public patterns::GenericLock {
 public:
     CriticalSection() = default;
     ~CriticalSection() noexcept(false) override = default;
 
-    // Waits until the section is free or already held by the calling thread.
-    void lock() override KALT_ACQUIRE();
+    // Waits until the section is free or already held by the calling thread. The uncontended
+    // path is inline: one atomic step.
+    void lock() override KALT_ACQUIRE() KALT_NO_THREAD_SAFETY_ANALYSIS {
+        const auto self = std::this_thread::get_id();
+        if (owner_.load(std::memory_order_relaxed) == self) {
+            ++depth_;
+            return;
+        }
+        std::uint32_t expected = 0;
+        if (!state_.compare_exchange_strong(expected, 1, std::memory_order_acquire,
+                                            std::memory_order_relaxed)) {
+            waitUntilFree();
+        }
+        owner_.store(self, std::memory_order_relaxed);
+        depth_ = 1;
+    }
     // Takes the section when it is free or already held by the calling thread; never waits.
     bool tryLock() override KALT_TRY_ACQUIRE(true);
     // Gives up one level of holding; the section is free when the holder has left every level.
-    void unlock() override KALT_RELEASE();
+    void unlock() override KALT_RELEASE() KALT_NO_THREAD_SAFETY_ANALYSIS {
+        if (owner_.load(std::memory_order_relaxed) != std::this_thread::get_id()) {
+            return; // not the holder: nothing of ours to give up
+        }
+        if (--depth_ > 0) {
+            return;
+        }
+        owner_.store(std::thread::id(), std::memory_order_relaxed);
+        if (state_.exchange(0, std::memory_order_release) == 2) {
+            wakeWaiter();
+        }
+    }
 
 private:
+    // The contended paths: sleep until the section is free and take it; wake one waiter.
+    void waitUntilFree();
+    void wakeWaiter();
+
     // Free (0), held (1), held with a thread waiting (2): one atomic step to take a free section
     // and one to give it up, the system woken only when someone waits. No system object is held
     // while a caller owns the section, so the section may even be destroyed while logically held.

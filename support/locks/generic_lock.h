@@ -24,15 +24,33 @@ public:
     virtual void unlock() KALT_RELEASE() = 0;
 
     // Acquires the lock; throws std::logic_error (lock still held once) when the calling thread
-    // already holds it through enter().
-    void enter() KALT_ACQUIRE();
+    // already holds it through enter(). Inline, with leave() and the guard, so that a lock whose
+    // type is known where it is entered is taken without a call.
+    void enter() KALT_ACQUIRE() KALT_NO_THREAD_SAFETY_ANALYSIS {
+        lock();
+        if (locked_.load(std::memory_order_relaxed)) {
+            // The primitive let its holder in a second time: undo that and refuse.
+            unlock();
+            refuseReentry();
+        }
+        locked_.store(true, std::memory_order_relaxed);
+    }
 
     // Releases the lock; throws std::logic_error when it is not marked as held.
-    void leave() KALT_RELEASE();
+    void leave() KALT_RELEASE() KALT_NO_THREAD_SAFETY_ANALYSIS {
+        if (!locked_.load(std::memory_order_relaxed)) {
+            refuseLeave();
+        }
+        locked_.store(false, std::memory_order_relaxed);
+        unlock();
+    }
 
     bool isLocked() const { return locked_.load(std::memory_order_relaxed); }
 
 private:
+    [[noreturn]] static void refuseReentry();
+    [[noreturn]] static void refuseLeave();
+
     // Written only by the holder (set after acquiring, cleared before releasing); atomic so that
     // a misplaced leave() from another thread is a logic error, not a data race.
     std::atomic<bool> locked_{false};
@@ -57,8 +75,19 @@ protected:
 // guard also deletes the lock when it ends.
 class KALT_SCOPED_CAPABILITY GenericLockGuard : public Guard<GenericLock*> {
 public:
-    GenericLockGuard(GenericLock* lock, bool deleteLock) KALT_ACQUIRE(lock);
-    ~GenericLockGuard() override KALT_RELEASE();
+    GenericLockGuard(GenericLock* lock, bool deleteLock) KALT_ACQUIRE(lock) KALT_NO_THREAD_SAFETY_ANALYSIS
+        : Guard<GenericLock*>(lock),
+          deleteLock_(deleteLock) {
+        target_->enter();
+    }
+    ~GenericLockGuard() override KALT_RELEASE() KALT_NO_THREAD_SAFETY_ANALYSIS {
+        if (owns_) {
+            target_->leave();
+        }
+        if (deleteLock_ && target_ != nullptr) {
+            delete target_;
+        }
+    }
 
 private:
     bool deleteLock_;
