@@ -18,7 +18,7 @@
 namespace kalt::fuzz {
 
 // The applet libraries the targets drive.
-inline constexpr std::array<const char*, 4> kApplets = {"Kestrel", "Plover", "Merlin", "Avocet"};
+inline constexpr std::array<const char*, 5> kApplets = {"Kestrel", "Plover", "Merlin", "Avocet", "Godwit"};
 
 inline kalt::host::AppletInstance& appletInstance(std::size_t which) {
     static std::array<kalt::host::AppletInstance*, kApplets.size()> instances{};

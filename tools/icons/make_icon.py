@@ -2,7 +2,7 @@
 """Draws an applet icon: the applet's white initial on a rounded square of its own colour, 32 x 32
 pixels, RGBA, edges smoothed by 4 x 4 supersampling. Standard library only.
 
-    make_icon.py APPLET OUTPUT      (APPLET: kestrel, plover, merlin, avocet)
+    make_icon.py APPLET OUTPUT      (APPLET: kestrel, plover, merlin, avocet, godwit)
 """
 import math
 import struct
@@ -63,12 +63,21 @@ def letter_m(x, y):
     return left or right or down or up
 
 
+def letter_g(x, y):
+    """A G: an open ring with the gap at the upper right and a bar turned in from its lower end."""
+    dx, dy = x - 16.0, y - 16.0
+    ring = abs(math.hypot(dx, dy) - 8.0) <= 2.2 and not (dx > 0 and dy < -1.0 and -dy > dx * 0.4)
+    bar = 16.0 <= x <= 24.2 and 15.0 <= y <= 19.0
+    return ring or bar
+
+
 # Per applet: the colour of the tile and the initial.
 APPLETS = {
     "kestrel": ((166, 82, 40), letter_k),  # the kestrel's rust-brown back
     "plover": ((92, 110, 84), letter_p),  # the plover's grey-green back
     "merlin": ((70, 86, 112), letter_m),  # the male merlin's slate-blue back
     "avocet": ((38, 38, 44), letter_a),  # the avocet's black wing bars
+    "godwit": ((178, 108, 62), letter_g),  # the godwit's cinnamon breeding plumage
 }
 BACKGROUND, inside_letter = APPLETS["kestrel"]
 LETTER = LETTER_COLOUR

@@ -6,7 +6,8 @@
 // changes then re-apply whatever depends on the window's position (applyWindowPhase). Seen from
 // the bottom the sensor must fit the frame buffer, whose capacity along one axis follows from the
 // sensor's size along the other. The applet supplies what differs in Applet::kAreaGeometry
-// (AreaGeometryRules): the smallest sensor width and how its frame buffer is counted.
+// (AreaGeometryRules): the smallest sensor width, how its frame buffer is counted and whether the
+// Camera Link input takes a base mode.
 #pragma once
 
 #include "SharedHandlers.h"
@@ -47,6 +48,9 @@ struct FrameBufferRule {
 struct AreaGeometryRules {
     std::uint32_t minSensorWidth;
     FrameBufferRule frameBuffer;
+    // The design's Camera Link input is told the camera's base mode; an input made for one format
+    // (the RGB designs) takes nothing.
+    bool cameraBaseMode = true;
 };
 
 namespace area_geometry {
@@ -76,15 +80,22 @@ public:
             a.sdkShadow.FG_CAMERA_LINK_CAMTYPE, value, throwOnError,
             [&] {
                 requireAllowed(Applet::Allowed::FG_CAMERA_LINK_CAMTYPE, value);
-                const auto* row = std::find_if(std::begin(area_geometry::kCameraLinkFormats),
-                                               std::end(area_geometry::kCameraLinkFormats),
-                                               [&](const auto& format) { return format.format == value; });
-                if (row == std::end(area_geometry::kCameraLinkFormats)) {
-                    throw kRefused;
+                if constexpr (Applet::kAreaGeometry.cameraBaseMode) {
+                    const auto* row =
+                        std::find_if(std::begin(area_geometry::kCameraLinkFormats),
+                                     std::end(area_geometry::kCameraLinkFormats),
+                                     [&](const auto& format) { return format.format == value; });
+                    if (row == std::end(area_geometry::kCameraLinkFormats)) {
+                        throw kRefused;
+                    }
+                    baseMode = row->baseMode;
                 }
-                baseMode = row->baseMode;
             },
-            [&] { a.setHx_Device1_Process0_Camera_BaseMode(&baseMode, 0, 2, true); });
+            [&] {
+                if constexpr (Applet::kAreaGeometry.cameraBaseMode) {
+                    a.setHx_Device1_Process0_Camera_BaseMode(&baseMode, 0, 2, true);
+                }
+            });
         if (done) {
             a.updateLimits_FG_SENSORWIDTH();
             a.updateLimits_FG_SENSORHEIGHT();
@@ -135,8 +146,14 @@ public:
         Applet& a = self();
         std::uint32_t addressWidth = 0;
         std::uint32_t dataWidth = 0;
-        a.getHx_Device1_Process0_Buffer_0_DRAM_A_0_DRAM_A_0_RamAddressWidth(&addressWidth, 0, 2, true);
-        a.getHx_Device1_Process0_Buffer_0_DRAM_A_0_DRAM_A_0_RamDataWidth(&dataWidth, 0, 2, true);
+        // The RGB area design names its RAM widths one module level up.
+        if constexpr (requires { &Applet::getHx_Device1_Process0_Buffer_0_DRAM_A_0_RamAddressWidth; }) {
+            a.getHx_Device1_Process0_Buffer_0_DRAM_A_0_RamAddressWidth(&addressWidth, 0, 2, true);
+            a.getHx_Device1_Process0_Buffer_0_DRAM_A_0_RamDataWidth(&dataWidth, 0, 2, true);
+        } else {
+            a.getHx_Device1_Process0_Buffer_0_DRAM_A_0_DRAM_A_0_RamAddressWidth(&addressWidth, 0, 2, true);
+            a.getHx_Device1_Process0_Buffer_0_DRAM_A_0_DRAM_A_0_RamDataWidth(&dataWidth, 0, 2, true);
+        }
         *capacity =
             Applet::kAreaGeometry.frameBuffer.capacity(addressWidth, dataWidth, lineCount, bitsPerPixel);
     }

@@ -1,11 +1,13 @@
-// The tap-geometry sorter of the area-scan designs with sixteen parallel-resort selects.
+// The tap-geometry sorter of the area-scan designs.
 //
 // A Camera Link camera delivers each line through one to four taps that may read different parts
 // of the sensor in different directions. The design's tap-geometry sorter, line-address generator
 // and frame buffer put the pixels back into sensor order; configureTapGeometrySorter computes all
 // of their settings from the geometry, sensor, vantage point and window and writes them. The
-// geometry setters run it again on every change of any of these (roi::configureStoredSorter); an
-// applet whose design sorts differently builds in its own configureTapGeometrySorter instead.
+// geometry setters run it again on every change of any of these (roi::configureStoredSorter).
+// Designs differ in how many parallel-resort selects the sorter has and whether a tap's share of
+// the line is rounded to a multiple of 4 (Applet::kTapGeometrySorter, TapSorterRules; the
+// sixteen-select sorter when the applet gives none).
 #pragma once
 
 #include "SharedHandlers.h"
@@ -21,6 +23,15 @@
 #include <type_traits>
 
 namespace kalt::applets {
+
+// The layout of a design's sorter.
+struct TapSorterRules {
+    // 16: select words by Y regions, each group of four turned round from the right; 4: the X
+    // class's own four selects, whatever the vantage point.
+    std::uint32_t selects = 16;
+    // Each tap's share of the sorter's line is rounded up to a multiple of 4.
+    bool tapWidthInFours = true;
+};
 
 namespace tap_geometry {
 
@@ -50,9 +61,11 @@ inline constexpr Geometry kGeometries[] = {
     {0x2220110, YMode::Single, XClass::Taps2x2M},      {0x4100110, YMode::Single, XClass::Taps4},
 };
 
-// Per X class: taps per Y region (or a fixed tap count), the starting reference-tap mirror flags
-// and the resort select words (sixteen 4-bit selects, select 0 in the top nibble) for one and for
-// two Y regions. A class without a two-region word cannot be combined with two Y regions.
+// Per X class: taps per Y region (or a fixed tap count), the starting reference-tap mirror flags,
+// the resort select words of a sixteen-select sorter (sixteen 4-bit selects, select 0 in the top
+// nibble) for one and for two Y regions, and the selects of a four-select sorter, where the taps of
+// a class that reads two neighbouring pixels per tap interleave. A class without a two-region word
+// cannot be combined with two Y regions on a sixteen-select sorter.
 struct XSetup {
     XClass x;
     std::uint32_t tapsPerRegion;
@@ -60,18 +73,19 @@ struct XSetup {
     std::array<std::uint32_t, 4> mirror;
     std::uint64_t selectOneRegion;
     std::optional<std::uint64_t> selectTwoRegions;
+    std::array<std::uint32_t, 4> fourSelects;
 };
 
 inline constexpr XSetup kXSetups[] = {
-    {XClass::Plain, 1, 0, {0, 0, 0, 0}, 0x0123456789ABCDEF, 0x024613578ACE9BDF},
-    {XClass::Taps2, 2, 0, {0, 0, 0, 0}, 0x024613578ACE9BDF, 0x048C159D26AE37BF},
-    {XClass::Taps2E, 2, 0, {0, 1, 0, 1}, 0x024675318ACEFDB9, 0x048CD95126AEFB73},
-    {XClass::Taps2M, 2, 0, {1, 0, 1, 0}, 0x64201357ECA89BDF, 0xC840159DEA6237BF},
-    {XClass::Taps4, 0, 4, {0, 0, 0, 0}, 0x048C159D26AE37BF, 0x048C159D26AE37BF},
-    {XClass::Taps2x2, 2, 0, {0, 0, 0, 0}, 0x0145236789CDABEF, std::nullopt},
-    {XClass::Taps2x2E, 2, 0, {0, 1, 0, 1}, 0x0145763289CDFEBA, std::nullopt},
-    {XClass::Taps2x2M, 2, 0, {1, 0, 1, 0}, 0x54102367DC98ABEF, std::nullopt},
-    {XClass::Taps1x2x2YE, 1, 0, {0, 0, 0, 0}, 0x0145236789CDABEF, 0x0145236789CDABEF},
+    {XClass::Plain, 1, 0, {0, 0, 0, 0}, 0x0123456789ABCDEF, 0x024613578ACE9BDF, {0, 1, 2, 3}},
+    {XClass::Taps2, 2, 0, {0, 0, 0, 0}, 0x024613578ACE9BDF, 0x048C159D26AE37BF, {0, 1, 2, 3}},
+    {XClass::Taps2E, 2, 0, {0, 1, 0, 1}, 0x024675318ACEFDB9, 0x048CD95126AEFB73, {0, 1, 2, 3}},
+    {XClass::Taps2M, 2, 0, {1, 0, 1, 0}, 0x64201357ECA89BDF, 0xC840159DEA6237BF, {0, 1, 2, 3}},
+    {XClass::Taps4, 0, 4, {0, 0, 0, 0}, 0x048C159D26AE37BF, 0x048C159D26AE37BF, {0, 1, 2, 3}},
+    {XClass::Taps2x2, 2, 0, {0, 0, 0, 0}, 0x0145236789CDABEF, std::nullopt, {0, 2, 1, 3}},
+    {XClass::Taps2x2E, 2, 0, {0, 1, 0, 1}, 0x0145763289CDFEBA, std::nullopt, {0, 2, 1, 3}},
+    {XClass::Taps2x2M, 2, 0, {1, 0, 1, 0}, 0x54102367DC98ABEF, std::nullopt, {0, 2, 1, 3}},
+    {XClass::Taps1x2x2YE, 1, 0, {0, 0, 0, 0}, 0x0145236789CDABEF, 0x0145236789CDABEF, {0, 2, 1, 3}},
 };
 
 // Everything the sorter set-up writes.
@@ -151,12 +165,12 @@ inline std::uint64_t selectWordOf(const XSetup& x, std::uint32_t regions) {
 }
 
 // Tap count, starting mirror flags and the widths of a line of lineLength pixels: each tap's
-// share rounded up to a multiple of 4 in the sorter.
-inline void layTaps(SorterSettings& s, const XSetup& x, std::uint32_t lineLength) {
+// share, rounded up to a multiple of 4 in the sorter where the design asks for it.
+inline void layTaps(SorterSettings& s, const XSetup& x, std::uint32_t lineLength, bool tapWidthInFours) {
     s.tapCount = x.fixedTaps != 0 ? x.fixedTaps : x.tapsPerRegion * s.regions;
     s.mirror = x.mirror;
     s.tapWidth = (lineLength / s.tapCount) * s.regions;
-    s.sorterWidth = s.tapCount * ((s.tapWidth + 3u) & ~3u);
+    s.sorterWidth = s.tapCount * (tapWidthInFours ? (s.tapWidth + 3u) & ~3u : s.tapWidth);
     s.lineLength = (s.tapCount / s.regions) * s.tapWidth;
 }
 
@@ -237,29 +251,42 @@ inline std::array<std::uint32_t, 16> splitSelects(std::uint64_t word, bool right
 }
 
 // The sorter settings of a geometry, sensor, vantage point and window. Throws -6000 for a
-// geometry or vantage point it does not know and -2031 for a class that cannot take two Y
-// regions; nothing is written by then.
+// geometry or vantage point it does not know and, on a sixteen-select sorter, -2031 for a class
+// that cannot take two Y regions; nothing is written by then.
 inline SorterSettings computeSorterSettings(std::uint32_t geometry, std::uint32_t sensorWidth,
                                             std::uint32_t sensorHeight, std::int32_t vantagePoint,
                                             std::uint32_t xOffset, std::uint32_t width, std::uint32_t yOffset,
-                                            std::uint32_t height) {
+                                            std::uint32_t height, const TapSorterRules& rules = {}) {
     const Geometry& found = classify(geometry);
     const XSetup& x = setupOf(found.x);
     const bool right = isRight(vantagePoint);
     const bool bottom = isBottom(vantagePoint);
     SorterSettings s;
     const std::uint32_t regionHeight = walkLines(s, found.y, sensorHeight, bottom, height + yOffset);
-    const std::uint64_t selectWord = selectWordOf(x, s.regions);
+    const std::uint64_t selectWord = rules.selects == 4 ? 0 : selectWordOf(x, s.regions);
     // A plain geometry read from the left needs only the window's right edge.
-    layTaps(s, x, found.x == XClass::Plain && !right ? xOffset + width : sensorWidth);
+    layTaps(s, x, found.x == XClass::Plain && !right ? xOffset + width : sensorWidth, rules.tapWidthInFours);
     orderTaps(s, vantagePoint);
     if (bottom) {
         turnLineWalk(s, regionHeight);
     }
     s.translateVantagePoint = right ? 1 : 0;
     fitWindow(s, yOffset, height);
-    s.select = splitSelects(selectWord, right);
+    if (rules.selects == 4) {
+        std::copy(x.fourSelects.begin(), x.fourSelects.end(), s.select.begin());
+    } else {
+        s.select = splitSelects(selectWord, right);
+    }
     return s;
+}
+
+// The applet's sorter layout, the sixteen-select one unless it gives its own.
+template <class Applet> constexpr TapSorterRules sorterRulesOf() {
+    if constexpr (requires { Applet::kTapGeometrySorter; }) {
+        return Applet::kTapGeometrySorter;
+    } else {
+        return {};
+    }
 }
 
 // ---- the writes every tap-geometry sorter of the designs shares ----
@@ -289,32 +316,41 @@ void writeTapOrderAndMirror(Applet& a, std::array<std::uint32_t, 4> tapOrder,
                                                                                  true);
 }
 
-// The sixteen parallel-resort selects, one write each in index order.
-template <class Applet> void writeResortSelects(Applet& a, const std::array<std::uint32_t, 16>& select) {
+// The parallel-resort selects of a sorter of four or of sixteen, one write each in index order.
+// Only the design's selects are named, so a design of four needs no accessors of the others.
+template <class Applet, std::size_t Count>
+void writeResortSelects(Applet& a, const std::array<std::uint32_t, Count>& select) {
+    static_assert(Count == 4 || Count == 16, "a sorter has four or sixteen selects");
     using SelectWrite = void (Applet::*)(const void*, std::uint32_t, std::int32_t, bool);
-    static constexpr SelectWrite selectWrites[] = {
+    static constexpr SelectWrite firstFour[] = {
         &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select0_Select_Value,
         &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select1_Select_Value,
         &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select2_Select_Value,
         &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select3_Select_Value,
-        &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select4_Select_Value,
-        &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select5_Select_Value,
-        &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select6_Select_Value,
-        &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select7_Select_Value,
-        &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select8_Select_Value,
-        &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select9_Select_Value,
-        &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select10_Select_Value,
-        &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select11_Select_Value,
-        &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select12_Select_Value,
-        &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select13_Select_Value,
-        &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select14_Select_Value,
-        &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select15_Select_Value,
     };
-    static_assert(std::size(selectWrites) == std::tuple_size_v<std::remove_cvref_t<decltype(select)>>);
     // Walked by value: g++ 12's bounds check misreads an index into an array of member pointers.
     std::size_t k = 0;
-    for (SelectWrite write : selectWrites) {
+    for (SelectWrite write : firstFour) {
         (a.*write)(&select[k++], 0, 2, true);
+    }
+    if constexpr (Count == 16) {
+        static constexpr SelectWrite others[] = {
+            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select4_Select_Value,
+            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select5_Select_Value,
+            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select6_Select_Value,
+            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select7_Select_Value,
+            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select8_Select_Value,
+            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select9_Select_Value,
+            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select10_Select_Value,
+            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select11_Select_Value,
+            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select12_Select_Value,
+            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select13_Select_Value,
+            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select14_Select_Value,
+            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select15_Select_Value,
+        };
+        for (SelectWrite write : others) {
+            (a.*write)(&select[k++], 0, 2, true);
+        }
     }
 }
 
@@ -330,7 +366,7 @@ public:
                                     std::uint32_t height) {
         Applet& a = self();
         tap_geometry::SorterSettings s = tap_geometry::computeSorterSettings(
-            geometry, sensorWidth, sensorHeight, vantagePoint, xOffset, width, yOffset, height);
+            geometry, sensorWidth, sensorHeight, vantagePoint, xOffset, width, yOffset, height, rules());
         const std::uint32_t bufferMode = 1;
         tap_geometry::writeTapLayout(a, s.sorterWidth, s.translateVantagePoint, s.tapWidth, s.tapCount);
         a.setHx_Device1_Process0_Buffer_0_LineAddrGen_Taps(&s.regions, 0, 2, true);
@@ -346,11 +382,30 @@ public:
         a.setHx_Device1_Process0_Buffer_0_LineAddrGen_StartLine(&start, 0, tap_geometry::kFieldAccess, true);
         FieldParameterAccess step{1, 0, 2, 0, s.stepLine.data()};
         a.setHx_Device1_Process0_Buffer_0_LineAddrGen_StepLine(&step, 0, tap_geometry::kFieldAccess, true);
-        tap_geometry::writeResortSelects(a, s.select);
+        writeSelects(s.select);
     }
 
 private:
+    // Asked where the applet class is complete, not while this base is laid out.
+    static constexpr TapSorterRules rules() {
+        constexpr TapSorterRules rules = tap_geometry::sorterRulesOf<Applet>();
+        static_assert(rules.selects == 4 || rules.selects == 16, "a sorter has four or sixteen selects");
+        return rules;
+    }
+
     Applet& self() { return static_cast<Applet&>(*this); }
+
+    // The selects the design has, select 0 first. A template of its own, so that only the
+    // design's selects are named.
+    template <std::uint32_t Selects = rules().selects>
+    void writeSelects(const std::array<std::uint32_t, 16>& select) {
+        if constexpr (Selects == 4) {
+            tap_geometry::writeResortSelects(
+                self(), std::array<std::uint32_t, 4>{select[0], select[1], select[2], select[3]});
+        } else {
+            tap_geometry::writeResortSelects(self(), select);
+        }
+    }
 };
 
 } // namespace kalt::applets

@@ -106,9 +106,13 @@ TEST_P(AppletConfiguration, RefusedValueIsStoredButNotWritten) {
     EXPECT_NE(std::find(again.begin(), again.end(), "FG_WIDTH=3;"), again.end());
 }
 
+// The defaults of every applet with a configuration table, complete or not yet.
+class AppletDefaults : public AppletTest {};
+KALT_TEST_OVER_APPLETS(AppletDefaults, kAppletsWithConfigurationTable);
+
 // The defaults pass their values through the setters in a fixed order; what reaches the design is
 // compared line by line with the reviewed journal.
-TEST_P(AppletConfiguration, DefaultsWriteTheGoldenJournal) {
+TEST_P(AppletDefaults, DefaultsWriteTheGoldenJournal) {
     open(kDevice, 0);
     const std::vector<std::string> written = journal();
     const std::filesystem::path golden = dataFolder(GetParam()) / "defaults.journal";

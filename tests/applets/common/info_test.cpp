@@ -48,6 +48,12 @@ constexpr Constant kAvocetConstants[] = {
 #undef KALT_SDK_CONSTANT
 };
 
+constexpr Constant kGodwitConstants[] = {
+#define KALT_SDK_CONSTANT(NAME, VALUE) {#NAME, static_cast<std::int32_t>(VALUE)},
+#include "godwit/SdkConstants.def"
+#undef KALT_SDK_CONSTANT
+};
+
 struct TextAnswer {
     std::int32_t key;
     const char* text;
@@ -55,7 +61,7 @@ struct TextAnswer {
 
 // What one applet's Info answers beyond what every applet answers alike.
 struct InfoFacts {
-    std::int32_t key848;
+    std::int32_t key848; // 1 only for the RGB applets
     std::int32_t key2816; // cameras of the applet's kind it serves (1 or 0)
     std::int32_t key4704;
     std::vector<TextAnswer> texts;
@@ -155,6 +161,27 @@ const std::map<std::string, InfoFacts> kFacts = {
        {"FG_GRAY", kUnknown},
        {"FG_CL_DUALTAP_8_BIT", kUnknown},
        {"FG_LEFT_ALIGNED", kUnknown}}}},
+    {"Godwit",
+     {1,
+      1,
+      8,
+      {{4096, "Advanced Snapforge with 8Bit image processing per component and lookup table for two Camera "
+              "Link BASE configuration RGB area scan cameras and high resolution sensor."},
+       {4112, "Snapforge:Area"},
+       {4128, "class=standard,family=acquisition,type=single,sensortype=area,color=rgb,interface=cl-base"},
+       {4176, "Godwit"},
+       {4192, "2.1.1.8"},
+       {4208, "2.1.1.8.20180718.091029"},
+       {1043, "8b3e6d21-4c9f-4a57-b0e8-d1f27c5a9e34"},
+       {1044, "e4d3c2b1-a0f9-4e8d-9c7b-6a5f4e3d2c1b"}},
+      {std::begin(kGodwitConstants), std::end(kGodwitConstants)},
+      121,
+      {{"FG_CL_RGB", 500},
+       {"fg_cl_rgb", kUnknown},
+       {"FG_GEOMETRY_1X_1Y", 17826064},
+       {"CAM_A_NOT_PULSEGEN1", 61},
+       {"FG_COL48", kUnknown},
+       {"GreenFollowedByRed", kUnknown}}}},
 };
 
 std::vector<unsigned char> fileBytes(const std::filesystem::path& path) {

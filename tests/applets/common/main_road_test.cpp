@@ -65,6 +65,12 @@ constexpr EventRow kAvocetEvents[] = {
 #undef KALT_SDK_EVENT
 };
 
+constexpr EventRow kGodwitEvents[] = {
+#define KALT_SDK_EVENT(NAME, DESIGN) {#NAME, DESIGN},
+#include "godwit/SdkEvents.def"
+#undef KALT_SDK_EVENT
+};
+
 // What one applet's main road answers, from its tables and its simulated design.
 struct MainRoadFacts {
     const char* hapFile;
@@ -159,6 +165,28 @@ const std::map<std::string, MainRoadFacts> kFacts = {
       0x1FFFFFFFEull,
       {"DRA_Scratch64", 1012353},
       {std::begin(kAvocetEvents), std::end(kAvocetEvents)},
+      "Device1_Process0_Debug_InjectDone"}},
+    {"Godwit",
+     {"Godwit.hap",
+      "8b3e6d21-4c9f-4a57-b0e8-d1f27c5a9e34",
+      156,
+      {{0, "FG_TIMEOUT", 600},
+       {23, "FG_TRANSFER_LEN", 5210},
+       {49, "FG_SENSORHEIGHT", 200221},
+       {51, "FG_WIDTH", 100},
+       {89, "FG_SCALINGFACTOR_RED", 13000},
+       {104, "FG_SENDSOFTWARETRIGGER", 8800},
+       {140, "FG_TRIGGEROUT_SELECT_GPO_0", 200384},
+       {155, "FG_TRIGGER_OUTPUT_EVENT_SELECT", 300242}},
+      9,
+      {"DRA_CameraLinkReset", 1004097},
+      {"DRA_Scratch64", 1004224},
+      {"DRA_Scratch32", 1004160},
+      0xDEADBEEF,
+      {"DRA_FrameCounter", 1004176},
+      0x123456789Aull,
+      {"DRA_Scratch64", 1004224},
+      {std::begin(kGodwitEvents), std::end(kGodwitEvents)},
       "Device1_Process0_Debug_InjectDone"}},
 };
 

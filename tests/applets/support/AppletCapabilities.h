@@ -11,15 +11,15 @@
 namespace kalt_test {
 
 // Every applet library: its exports under bad input, its configuration file round trip.
-inline const std::vector<std::string> kEveryApplet = {"Kestrel", "Plover", "Merlin", "Avocet"};
-// Every applet whose handlers are all built in (Avocet's image-path handlers are still
-// placeholders, and it has no configuration table yet): its configuration file round trip.
+inline const std::vector<std::string> kEveryApplet = {"Kestrel", "Plover", "Merlin", "Avocet", "Godwit"};
+// Every applet whose handlers are all built in (Avocet's and Godwit's RGB image-path handlers
+// are still placeholders, and Avocet has no configuration table yet): its configuration file round trip.
 inline const std::vector<std::string> kEveryCompleteApplet = {"Kestrel", "Plover", "Merlin"};
 // The area trigger system (applets/common/area_trigger).
-inline const std::vector<std::string> kAppletsWithAreaTrigger = {"Kestrel", "Merlin"};
+inline const std::vector<std::string> kAppletsWithAreaTrigger = {"Kestrel", "Merlin", "Godwit"};
 // Every applet whose configuration table is built (Avocet's is not yet): creation applies its
 // defaults, and configuration files save and load its values.
-inline const std::vector<std::string> kAppletsWithConfigurationTable = {"Kestrel", "Plover", "Merlin"};
+inline const std::vector<std::string> kAppletsWithConfigurationTable = {"Kestrel", "Plover", "Merlin", "Godwit"};
 inline bool hasConfigurationTable(const std::string& applet) {
     return std::find(kAppletsWithConfigurationTable.begin(), kAppletsWithConfigurationTable.end(), applet) !=
            kAppletsWithConfigurationTable.end();

@@ -1,0 +1,201 @@
+// The Godwit applet class: RGB area-scan Camera Link cameras taking one 24-bit pixel per clock, 8-bit
+// processing per component with white balance and three 256-entry lookup tables, and the area
+// trigger system (generator, external and software triggers, queue, pulse-form generators, trigger
+// outputs). Godwit is built from shared parts: the area geometry, region of interest, area trigger
+// and camera simulator Kestrel and Merlin have, with Godwit's frame-buffer rule and sorter layout,
+// and the colour lookup tables. The generic part comes from AppletInstance; each area of the applet
+// is a mixin over this class and reaches it through self(): the stored values below, the
+// design-parameter accessors and the other areas' members.
+#pragma once
+
+#include "AllowedValues.h"
+#include "ImagePath.h"
+#include "area_trigger/AreaTrigger.h"
+#include "discovery/Discovery.h"
+#include "fill_level/FillLevel.h"
+#include "simulator/CameraSimulator.h"
+#include "wrapper/AppletInstance.h"
+#include "wrapper/CommonSdkHandlers.h"
+#include "wrapper/DebugSourceHandlers.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace godwit {
+
+class FgHxWrapperImpl final : public kalt::framework::AppletInstance<FgHxWrapperImpl>,
+                              public kalt::framework::CommonSdkHandlers<FgHxWrapperImpl>,
+                              public kalt::framework::DebugSourceHandlers<FgHxWrapperImpl>,
+                              public godwit::ImagePath<FgHxWrapperImpl>,
+                              public kalt::applets::AreaTrigger<FgHxWrapperImpl>,
+                              public kalt::applets::CameraSimulator<FgHxWrapperImpl>,
+                              public kalt::applets::FillLevel<FgHxWrapperImpl>,
+                              public kalt::applets::Discovery<FgHxWrapperImpl> {
+    friend class kalt::framework::AppletInstance<FgHxWrapperImpl>;
+    friend class kalt::framework::CommonSdkHandlers<FgHxWrapperImpl>;
+    friend class kalt::framework::DebugSourceHandlers<FgHxWrapperImpl>;
+    friend class godwit::ImagePath<FgHxWrapperImpl>;
+    friend class kalt::applets::AreaTrigger<FgHxWrapperImpl>;
+    friend class kalt::applets::CameraSimulator<FgHxWrapperImpl>;
+    friend class kalt::applets::FillLevel<FgHxWrapperImpl>;
+    friend class kalt::applets::Discovery<FgHxWrapperImpl>;
+    friend FgHxWrapper* kalt::framework::createInstance<FgHxWrapperImpl>(std::uint64_t, std::int32_t*,
+                                                                         std::uint32_t);
+
+public:
+    static constexpr const char* kAppletName = "Godwit";
+    // The version the RGB applets share.
+    static constexpr const char* kAppletVersion = "1.8";
+    static constexpr const char* kHapFileName = "Godwit.hap";
+    static constexpr std::size_t kProcessCount = 1;
+    // What the shared geometry parts leave to the applet: windows and sensors from 4 pixels in
+    // steps of 1; a frame buffer of one bank whose line capacity is used as it is (its line span
+    // counted in 32 bits), and a Camera Link input made for the one RGB format; a sorter of four
+    // selects whose taps take their share of the line unrounded.
+    static constexpr kalt::applets::RoiRules kRegionOfInterest{.minWidth = 4, .widthInFours = false};
+    static constexpr kalt::applets::AreaGeometryRules kAreaGeometry{
+        .minSensorWidth = 4,
+        .frameBuffer = {.bankFactor = 1, .widthStep = 1, .narrowLineSpan = true},
+        .cameraBaseMode = false};
+    static constexpr kalt::applets::TapSorterRules kTapGeometrySorter{.selects = 4, .tapWidthInFours = false};
+    // Three tables of 256 entries of 8 bits, one per component; the processing gain reaches 256.
+    static constexpr kalt::applets::LutShape kLut{.inBits = 8, .outBits = 8, .maxGain = 256.0};
+    static constexpr std::size_t kLutSize = kLut.entries();
+    // The most debug sources a Godwit design reports.
+    static constexpr std::size_t kDebugSourceCapacity = 17;
+    // The design's output stage passes the pixels on as they are and describes no inputs.
+    static constexpr bool kDesignHasOutputFormatStage = false;
+    // The frame buffer is one bank.
+    static constexpr std::size_t kFillLevelBanks = 1;
+    // The allowed values of the enumerated parameters, as the shared handlers check them.
+    using Allowed = godwit::Allowed;
+    // The camera simulator makes one pixel per 8 ns clock: just under 125 million pixels per
+    // second. Its frame-rate bound takes the product of line period and height in 64 bits.
+    static constexpr kalt::applets::CameraSimulatorTraits kCameraSimulator{
+        1, 124999999.99999999, kalt::applets::CameraSimulatorTraits::RateProduct::exact};
+    KALT_APPLET_MEMBERS(FgHxWrapperImpl)
+
+#define KALT_HX_PARAMETERS_DEF "HxParameters.def"
+#include "wrapper/HxAccessors.inc"
+#undef KALT_HX_PARAMETERS_DEF
+
+public:
+    // The state the design starts in once discovery has found what it offers, before the
+    // defaults: the camera simulator, one clearing pulse of the trigger pulse-form generators and
+    // the trigger outputs reported. These run even when the defaults are skipped. A failure leaves
+    // the later steps undone.
+    void setDesignStartState() {
+        startCameraSimulator();
+        clearPulseFormGenerators();
+        setReportedTriggerOutputs();
+    }
+
+    // The stored value of every settable SDK parameter, with its start value. Times are in
+    // microseconds, frequencies in MHz, rates in Hz.
+    struct SdkShadowValues {
+        std::int32_t FG_TIMEOUT = 1000000;
+        std::int32_t FG_CAMERA_LINK_CAMTYPE = 500;
+        std::int32_t FG_USEDVAL = 1;
+        std::uint32_t FG_CAMERA_LINK_CORE_RESET = 0;
+        std::int32_t FG_DEBUGSOURCE = 0;
+        std::int32_t FG_DEBUGINENABLE = 0;
+        std::string FG_DEBUGFILE;
+        std::int32_t FG_DEBUGINSERT = 1;
+        std::uint64_t FG_DEBUGWRITEPIXEL = 0;
+        std::int32_t FG_DEBUGWRITEFLAG = 0;
+        std::int32_t FG_DEBUGOUTENABLE = 0;
+        std::string FG_DEBUGSAVECONFIG;
+        std::uint32_t FG_TAPGEOMETRY = 0x1100110;
+        std::uint32_t FG_SENSORWIDTH = 1024;
+        std::uint32_t FG_SENSORHEIGHT = 1024;
+        std::int32_t FG_VANTAGEPOINT = 0;
+        std::uint32_t FG_WIDTH = 1024;
+        std::uint32_t FG_HEIGHT = 1024;
+        std::uint32_t FG_XOFFSET = 0;
+        std::uint32_t FG_YOFFSET = 0;
+        std::int32_t FG_FORMAT = 2;
+        std::int32_t FG_CAMERASIMULATOR_ENABLE = 0;
+        std::uint32_t FG_CAMERASIMULATOR_WIDTH = 1024;
+        std::uint32_t FG_CAMERASIMULATOR_LINE_GAP = 0;
+        std::uint32_t FG_CAMERASIMULATOR_HEIGHT = 1024;
+        std::uint32_t FG_CAMERASIMULATOR_FRAME_GAP = 0;
+        std::int32_t FG_CAMERASIMULATOR_PATTERN = 3;
+        std::uint32_t FG_CAMERASIMULATOR_PATTERN_OFFSET = 0;
+        std::int32_t FG_CAMERASIMULATOR_ROLL = 1;
+        std::int32_t FG_CAMERASIMULATOR_SELECT_MODE = 2;
+        double FG_CAMERASIMULATOR_PIXEL_FREQUENCY = 40.0;
+        double FG_CAMERASIMULATOR_LINERATE = 10240.0;
+        double FG_CAMERASIMULATOR_FRAMERATE = 10.0;
+        std::int32_t FG_CAMERASIMULATOR_TRIGGER_MODE = 0;
+        std::uint32_t FG_IMG_SELECT_PERIOD = 1;
+        std::uint32_t FG_IMG_SELECT = 0;
+        std::int32_t FG_LUT_TYPE = 3;
+        std::array<std::int32_t, kLutSize> FG_LUT_VALUE_RED{};
+        std::array<std::int32_t, kLutSize> FG_LUT_VALUE_GREEN{};
+        std::array<std::int32_t, kLutSize> FG_LUT_VALUE_BLUE{};
+        std::string FG_LUT_CUSTOM_FILE;
+        std::string FG_LUT_SAVE_FILE;
+        double FG_PROCESSING_OFFSET = 0.0;
+        double FG_PROCESSING_GAIN = 1.0;
+        double FG_PROCESSING_GAMMA = 1.0;
+        std::int32_t FG_PROCESSING_INVERT = 0;
+        double FG_SCALINGFACTOR_RED = 1.0;
+        double FG_SCALINGFACTOR_BLUE = 1.0;
+        double FG_SCALINGFACTOR_GREEN = 1.0;
+        std::int32_t FG_AREATRIGGERMODE = 1;
+        std::int32_t FG_TRIGGERSTATE = 2;
+        double FG_TRIGGER_FRAMESPERSECOND = 8.0;
+        std::int32_t FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR = 1;
+        double FG_TRIGGERIN_DEBOUNCE = 1.0;
+        std::int32_t FG_TRIGGERIN_SRC = 0;
+        std::int32_t FG_TRIGGERIN_POLARITY = 0;
+        std::uint32_t FG_TRIGGERIN_DOWNSCALE = 1;
+        std::uint32_t FG_TRIGGERIN_DOWNSCALE_PHASE = 0;
+        std::uint32_t FG_SENDSOFTWARETRIGGER = 1;
+        std::int32_t FG_TRIGGERIN_STATS_SOURCE = 0;
+        std::int32_t FG_TRIGGERIN_STATS_POLARITY = 0;
+        std::int32_t FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR = 1;
+        std::int32_t FG_TRIGGERIN_STATS_MINMAXFREQUENCY_CLEAR = 1;
+        std::uint32_t FG_TRIGGER_MULTIPLY_PULSES = 1;
+        std::int32_t FG_TRIGGERQUEUE_MODE = 0;
+        std::uint32_t FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD = 2047;
+        std::uint32_t FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD = 2;
+        std::uint32_t FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE = 1;
+        std::uint32_t FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE_PHASE = 0;
+        double FG_TRIGGER_PULSEFORMGEN0_DELAY = 0.0;
+        double FG_TRIGGER_PULSEFORMGEN0_WIDTH = 4.0;
+        std::uint32_t FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE = 1;
+        std::uint32_t FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE_PHASE = 0;
+        double FG_TRIGGER_PULSEFORMGEN1_DELAY = 0.0;
+        double FG_TRIGGER_PULSEFORMGEN1_WIDTH = 4.0;
+        std::uint32_t FG_TRIGGER_PULSEFORMGEN2_DOWNSCALE = 1;
+        std::uint32_t FG_TRIGGER_PULSEFORMGEN2_DOWNSCALE_PHASE = 0;
+        double FG_TRIGGER_PULSEFORMGEN2_DELAY = 0.0;
+        double FG_TRIGGER_PULSEFORMGEN2_WIDTH = 4.0;
+        std::uint32_t FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE = 1;
+        std::uint32_t FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE_PHASE = 0;
+        double FG_TRIGGER_PULSEFORMGEN3_DELAY = 0.0;
+        double FG_TRIGGER_PULSEFORMGEN3_WIDTH = 4.0;
+        std::int32_t FG_TRIGGERCC_SELECT0 = 6;
+        std::int32_t FG_TRIGGERCC_SELECT1 = 5;
+        std::int32_t FG_TRIGGERCC_SELECT2 = 5;
+        std::int32_t FG_TRIGGERCC_SELECT3 = 5;
+        std::int32_t FG_TRIGGEROUT_SELECT_GPO_0 = 60;
+        std::int32_t FG_TRIGGEROUT_SELECT_GPO_1 = 61;
+        std::int32_t FG_TRIGGEROUT_SELECT_GPO_2 = 5;
+        std::int32_t FG_TRIGGEROUT_SELECT_GPO_3 = 5;
+        std::int32_t FG_TRIGGEROUT_SELECT_GPO_4 = 5;
+        std::int32_t FG_TRIGGEROUT_SELECT_GPO_5 = 5;
+        std::int32_t FG_TRIGGEROUT_SELECT_GPO_6 = 5;
+        std::int32_t FG_TRIGGEROUT_SELECT_GPO_7 = 5;
+        std::int32_t FG_TRIGGEROUT_SELECT_FRONT_GPO_0 = 60;
+        std::int32_t FG_TRIGGEROUT_SELECT_FRONT_GPO_1 = 61;
+        std::int32_t FG_TRIGGEROUT_STATS_SOURCE = 0;
+        std::int32_t FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR = 1;
+        std::int32_t FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR = 1;
+        std::int32_t FG_TRIGGER_OUTPUT_EVENT_SELECT = 0;
+    } sdkShadow;
+};
+
+} // namespace godwit
