@@ -6,6 +6,8 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,8 @@ std::string codeText(std::int32_t code) {
 
 int usage() {
     std::cerr << "usage: kalt-host [--flags N] <Applet> <command> [arguments]\n"
+                 "Applet: Kestrel, Plover, Merlin, Avocet, Godwit, or all: every library loaded into\n"
+                 "this process and an instance of each open at once, the command run on each in turn\n"
                  "commands:\n"
                  "  info               applet information\n"
                  "  list               every parameter: index, name, id, value, description\n"
@@ -48,8 +52,14 @@ int info(const kalt::host::AppletExports& exports, AppletInstance& instance) {
         const char* label;
     };
     static constexpr TextKey textKeys[] = {
-        {4176, "name"},       {4192, "version"},    {4208, "build"},           {4096, "description"},
-        {4112, "family"},     {4128, "properties"}, {1043, "hardware applet id"}, {1044, "multi data id"},
+        {4176, "name"},
+        {4192, "version"},
+        {4208, "build"},
+        {4096, "description"},
+        {4112, "family"},
+        {4128, "properties"},
+        {1043, "hardware applet id"},
+        {1044, "multi data id"},
     };
     for (const auto& item : textKeys) {
         const void* text = nullptr;
@@ -120,6 +130,11 @@ int events(const kalt::host::AppletExports& exports, AppletInstance& instance) {
     return 0;
 }
 
+// The applet libraries, in the order "all" opens them.
+constexpr const char* kApplets[] = {"Kestrel", "Plover", "Merlin", "Avocet", "Godwit"};
+
+int runCommand(AppletInstance& instance, const std::string& command, const std::vector<const char*>& args);
+
 int run(int argc, char** argv) {
     std::uint32_t flags = 0;
     int first = 1;
@@ -135,19 +150,36 @@ int run(int argc, char** argv) {
     std::vector<const char*> args(argv + first + 2, argv + argc);
 
     // Kept loaded until the process ends, as the frame-grabber runtime keeps an applet library:
-    // the library's logging lives as long as the process.
-    static AppletLibrary* const kept = new AppletLibrary(applet);
-    AppletLibrary& library = *kept;
-    if (!library.loaded()) {
-        std::cerr << library.error() << "\n";
-        return 1;
+    // the library's logging lives as long as the process. With "all", every library is loaded and
+    // an instance of each is open before the first command runs.
+    const std::vector<std::string> applets =
+        applet == "all" ? std::vector<std::string>(std::begin(kApplets), std::end(kApplets))
+                        : std::vector<std::string>{applet};
+    std::vector<std::unique_ptr<AppletInstance>> instances;
+    for (const std::string& name : applets) {
+        AppletLibrary* library = new AppletLibrary(name);
+        if (!library->loaded()) {
+            std::cerr << library->error() << "\n";
+            return 1;
+        }
+        instances.push_back(
+            std::make_unique<AppletInstance>(*library, kSimulatedDevice + instances.size(), flags));
+        if (!instances.back()->created()) {
+            return fail(name + ": Std_entry", instances.back()->creationError());
+        }
     }
-    const auto& exports = library.exports();
-    AppletInstance instance(library, kSimulatedDevice, flags);
-    if (!instance.created()) {
-        return fail("Std_entry", instance.creationError());
+    int result = 0;
+    for (std::size_t i = 0; i < instances.size() && result == 0; ++i) {
+        if (applets.size() > 1) {
+            std::cout << (i > 0 ? "\n" : "") << "== " << applets[i] << " ==\n";
+        }
+        result = runCommand(*instances[i], command, args);
     }
+    return result;
+}
 
+int runCommand(AppletInstance& instance, const std::string& command, const std::vector<const char*>& args) {
+    const auto& exports = instance.exports();
     auto idOf = [&](const char* name) { return exports.Fg_getParameterIdByName(instance.slot(), name); };
 
     if (command == "info" && args.empty()) {
@@ -203,4 +235,6 @@ int run(int argc, char** argv) {
 
 } // namespace
 
-int main(int argc, char** argv) { return run(argc, argv); }
+int main(int argc, char** argv) {
+    return run(argc, argv);
+}

@@ -1,7 +1,11 @@
-// Several threads setting and getting parameters of one Kestrel instance while others create and
-// free instances of their own. Every call must succeed, every value read must be one that some
-// thread wrote, and the board must be left with no handle but the shared one.
-#include "KestrelTestSupport.h"
+// Concurrency of the applet libraries on the simulated board, each test over every applet:
+// several threads setting and getting parameters of one instance while others create and free
+// instances of their own (every call must succeed, every value read must be one that some thread
+// wrote, the board must be left with no handle but the shared one); and all five libraries in one
+// process, an instance of each on a thread of its own at once, each answering as when alone.
+#include "AppletCapabilities.h"
+#include "AppletTestSupport.h"
+#include "ConfigurationFiles.h"
 
 #include "kalt_sim/simctl.h"
 #include "wrapper/SdkIds.h"
@@ -10,6 +14,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -18,10 +24,8 @@
 namespace {
 
 using kalt::host::AppletInstance;
-using kestrel_test::kestrelLibrary;
+using namespace kalt_test;
 
-constexpr std::int32_t kTypeUInt32 = 2;
-constexpr std::int32_t kTypeText = 6;
 constexpr std::int32_t kTypeHandedOut = 22;
 using kalt::sdk::FG_HAP_FILE;
 using kalt::sdk::FG_TIMEOUT;
@@ -49,11 +53,12 @@ bool isWrittenValue(const Contended& parameter, std::uint32_t value) {
     return value == parameter.values[0] || value == parameter.values[1];
 }
 
-TEST(KestrelStress, SharedInstanceWhileOthersComeAndGo) {
-    ksim_reset();
-    ASSERT_TRUE(kestrelLibrary().loaded()) << kestrelLibrary().error();
-    const auto& x = kestrelLibrary().exports();
-    AppletInstance shared(kestrelLibrary(), 0x5701, 0);
+class AppletStress : public AppletTest {};
+KALT_TEST_OVER_APPLETS(AppletStress, kEveryApplet);
+
+TEST_P(AppletStress, SharedInstanceWhileOthersComeAndGo) {
+    const auto& x = exports();
+    AppletInstance shared(library(), 0x5701, 0);
     ASSERT_TRUE(shared.created()) << shared.creationError();
     for (const Contended& parameter : kContended) {
         ASSERT_EQ(
@@ -111,7 +116,7 @@ TEST(KestrelStress, SharedInstanceWhileOthersComeAndGo) {
                 std::this_thread::yield();
             }
             for (int round = 0; round < kCreations; ++round) {
-                AppletInstance own(kestrelLibrary(), 0x5800 + static_cast<std::uint64_t>(t), round % 2);
+                AppletInstance own(library(), 0x5800 + static_cast<std::uint64_t>(t), round % 2);
                 if (!own.created()) {
                     fail("create");
                     continue;
@@ -144,6 +149,73 @@ TEST(KestrelStress, SharedInstanceWhileOthersComeAndGo) {
     }
     EXPECT_EQ(shared.free(), 0);
     EXPECT_EQ(ksim_liveHandleCount(), 0);
+}
+
+// What one instance shows of itself after the same settings: its name, its parameter count and
+// the configuration file it saves.
+struct Answers {
+    std::string name;
+    std::int32_t parameters = 0;
+    std::string savedFile;
+    bool operator==(const Answers&) const = default;
+};
+
+Answers answersOf(AppletInstance& instance, const std::filesystem::path& file) {
+    changeSettings(instance);
+    Answers answers;
+    const void* text = nullptr;
+    if (instance.exports().Info(4176, 0, 0, nullptr, &text) == 0 && text != nullptr) {
+        answers.name = static_cast<const char*>(text);
+    }
+    answers.parameters = instance.exports().Fg_getNrOfParameter(instance.slot());
+    EXPECT_EQ(instance.exports().Fg_saveConfig(instance.slot(), file.string().c_str()), 0);
+    answers.savedFile = readFile(file);
+    return answers;
+}
+
+// Every library loaded into one process, an instance of each created, used and freed on a thread
+// of its own at the same time, freed in the reverse order of creation and then in it: each
+// answers as it does alone.
+TEST(AllApplets, EachAnswersAsWhenAloneWhileAllRunAtOnce) {
+    ksim_reset();
+    ScopedWorkFolder folder("all-applets");
+    const std::size_t count = kEveryApplet.size();
+    std::vector<Answers> alone(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        ASSERT_TRUE(appletLibrary(kEveryApplet[i]).loaded()) << appletLibrary(kEveryApplet[i]).error();
+        AppletInstance instance(appletLibrary(kEveryApplet[i]), 0x5900 + i, 0);
+        ASSERT_TRUE(instance.created()) << kEveryApplet[i];
+        alone[i] = answersOf(instance, folder.path() / (kEveryApplet[i] + "-alone.rqc"));
+        EXPECT_EQ(alone[i].name, kEveryApplet[i]);
+    }
+    for (bool reverse : {true, false}) {
+        SCOPED_TRACE(reverse ? "freed in reverse order" : "freed in order");
+        std::vector<std::unique_ptr<AppletInstance>> instances(count);
+        std::vector<Answers> together(count);
+        std::atomic<std::size_t> created{0};
+        std::vector<std::thread> threads;
+        for (std::size_t i = 0; i < count; ++i) {
+            threads.emplace_back([&, i] {
+                instances[i] =
+                    std::make_unique<AppletInstance>(appletLibrary(kEveryApplet[i]), 0x5900 + i, 0);
+                created.fetch_add(1);
+                while (created.load() < count) {
+                    std::this_thread::yield(); // all five exist before any of them works
+                }
+                together[i] = answersOf(*instances[i], folder.path() / (kEveryApplet[i] + "-together.rqc"));
+            });
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+        EXPECT_EQ(ksim_liveHandleCount(), static_cast<std::int32_t>(count));
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t i = reverse ? count - 1 - k : k;
+            EXPECT_EQ(together[i], alone[i]) << kEveryApplet[i];
+            EXPECT_EQ(instances[i]->free(), 0) << kEveryApplet[i];
+        }
+        EXPECT_EQ(ksim_liveHandleCount(), 0);
+    }
 }
 
 } // namespace
