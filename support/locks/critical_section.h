@@ -3,6 +3,7 @@
 #pragma once
 
 #include "locks/generic_lock.h"
+#include "platform/threads.h"
 
 #include <atomic>
 #include <cstdint>
@@ -16,17 +17,23 @@ public:
     ~CriticalSection() noexcept(false) override = default;
 
     // Waits until the section is free or already held by the calling thread. The uncontended
-    // path is inline: one atomic step.
+    // path is inline: one atomic step, none while the process has only one thread.
     void lock() override KALT_ACQUIRE() KALT_NO_THREAD_SAFETY_ANALYSIS {
         const auto self = std::this_thread::get_id();
         if (owner_.load(std::memory_order_relaxed) == self) {
             ++depth_;
             return;
         }
-        std::uint32_t expected = 0;
-        if (!state_.compare_exchange_strong(expected, 1, std::memory_order_acquire,
-                                            std::memory_order_relaxed)) {
-            waitUntilFree();
+        if (kalt::os::onlyThreadOfProcess() && state_.load(std::memory_order_relaxed) == 0) {
+            // No other thread exists to hold or want the section: no atomic step is needed, as
+            // the C library's own mutex skips it. A thread created later sees this store.
+            state_.store(1, std::memory_order_relaxed);
+        } else {
+            std::uint32_t expected = 0;
+            if (!state_.compare_exchange_strong(expected, 1, std::memory_order_acquire,
+                                                std::memory_order_relaxed)) {
+                waitUntilFree();
+            }
         }
         owner_.store(self, std::memory_order_relaxed);
         depth_ = 1;
@@ -42,7 +49,9 @@ public:
             return;
         }
         owner_.store(std::thread::id(), std::memory_order_relaxed);
-        if (state_.exchange(0, std::memory_order_release) == 2) {
+        if (kalt::os::onlyThreadOfProcess()) {
+            state_.store(0, std::memory_order_release); // no other thread can be waiting
+        } else if (state_.exchange(0, std::memory_order_release) == 2) {
             wakeWaiter();
         }
     }
