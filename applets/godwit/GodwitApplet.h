@@ -11,6 +11,7 @@
 #include "AllowedValues.h"
 #include "ImagePath.h"
 #include "area_trigger/AreaTrigger.h"
+#include "area_trigger/AreaTriggerStoredValues.h"
 #include "discovery/Discovery.h"
 #include "fill_level/FillLevel.h"
 #include "simulator/CameraSimulator.h"
@@ -93,7 +94,7 @@ public:
 
     // The stored value of every settable SDK parameter, with its start value. Times are in
     // microseconds, frequencies in MHz, rates in Hz.
-    struct SdkShadowValues {
+    struct SdkShadowValues : kalt::applets::AreaTriggerStoredValues {
         std::int32_t FG_TIMEOUT = 1000000;
         std::int32_t FG_CAMERA_LINK_CAMTYPE = 500;
         std::int32_t FG_USEDVAL = 1;
@@ -143,58 +144,6 @@ public:
         double FG_SCALINGFACTOR_RED = 1.0;
         double FG_SCALINGFACTOR_BLUE = 1.0;
         double FG_SCALINGFACTOR_GREEN = 1.0;
-        std::int32_t FG_AREATRIGGERMODE = 1;
-        std::int32_t FG_TRIGGERSTATE = 2;
-        double FG_TRIGGER_FRAMESPERSECOND = 8.0;
-        std::int32_t FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR = 1;
-        double FG_TRIGGERIN_DEBOUNCE = 1.0;
-        std::int32_t FG_TRIGGERIN_SRC = 0;
-        std::int32_t FG_TRIGGERIN_POLARITY = 0;
-        std::uint32_t FG_TRIGGERIN_DOWNSCALE = 1;
-        std::uint32_t FG_TRIGGERIN_DOWNSCALE_PHASE = 0;
-        std::uint32_t FG_SENDSOFTWARETRIGGER = 1;
-        std::int32_t FG_TRIGGERIN_STATS_SOURCE = 0;
-        std::int32_t FG_TRIGGERIN_STATS_POLARITY = 0;
-        std::int32_t FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR = 1;
-        std::int32_t FG_TRIGGERIN_STATS_MINMAXFREQUENCY_CLEAR = 1;
-        std::uint32_t FG_TRIGGER_MULTIPLY_PULSES = 1;
-        std::int32_t FG_TRIGGERQUEUE_MODE = 0;
-        std::uint32_t FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD = 2047;
-        std::uint32_t FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD = 2;
-        std::uint32_t FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE = 1;
-        std::uint32_t FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE_PHASE = 0;
-        double FG_TRIGGER_PULSEFORMGEN0_DELAY = 0.0;
-        double FG_TRIGGER_PULSEFORMGEN0_WIDTH = 4.0;
-        std::uint32_t FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE = 1;
-        std::uint32_t FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE_PHASE = 0;
-        double FG_TRIGGER_PULSEFORMGEN1_DELAY = 0.0;
-        double FG_TRIGGER_PULSEFORMGEN1_WIDTH = 4.0;
-        std::uint32_t FG_TRIGGER_PULSEFORMGEN2_DOWNSCALE = 1;
-        std::uint32_t FG_TRIGGER_PULSEFORMGEN2_DOWNSCALE_PHASE = 0;
-        double FG_TRIGGER_PULSEFORMGEN2_DELAY = 0.0;
-        double FG_TRIGGER_PULSEFORMGEN2_WIDTH = 4.0;
-        std::uint32_t FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE = 1;
-        std::uint32_t FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE_PHASE = 0;
-        double FG_TRIGGER_PULSEFORMGEN3_DELAY = 0.0;
-        double FG_TRIGGER_PULSEFORMGEN3_WIDTH = 4.0;
-        std::int32_t FG_TRIGGERCC_SELECT0 = 6;
-        std::int32_t FG_TRIGGERCC_SELECT1 = 5;
-        std::int32_t FG_TRIGGERCC_SELECT2 = 5;
-        std::int32_t FG_TRIGGERCC_SELECT3 = 5;
-        std::int32_t FG_TRIGGEROUT_SELECT_GPO_0 = 60;
-        std::int32_t FG_TRIGGEROUT_SELECT_GPO_1 = 61;
-        std::int32_t FG_TRIGGEROUT_SELECT_GPO_2 = 5;
-        std::int32_t FG_TRIGGEROUT_SELECT_GPO_3 = 5;
-        std::int32_t FG_TRIGGEROUT_SELECT_GPO_4 = 5;
-        std::int32_t FG_TRIGGEROUT_SELECT_GPO_5 = 5;
-        std::int32_t FG_TRIGGEROUT_SELECT_GPO_6 = 5;
-        std::int32_t FG_TRIGGEROUT_SELECT_GPO_7 = 5;
-        std::int32_t FG_TRIGGEROUT_SELECT_FRONT_GPO_0 = 60;
-        std::int32_t FG_TRIGGEROUT_SELECT_FRONT_GPO_1 = 61;
-        std::int32_t FG_TRIGGEROUT_STATS_SOURCE = 0;
-        std::int32_t FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR = 1;
-        std::int32_t FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR = 1;
-        std::int32_t FG_TRIGGER_OUTPUT_EVENT_SELECT = 0;
     } sdkShadow;
 };
 
