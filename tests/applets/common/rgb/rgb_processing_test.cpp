@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -197,6 +198,55 @@ TEST_P(RgbProcessing, WhiteBalanceTakesGainsBelowFour) {
     EXPECT_EQ(sdk->set(FG_FORMAT, 2), 0);
     EXPECT_EQ(sdk->set(FG_FORMAT, 3), kValueNotAllowed);
     EXPECT_EQ(sdk->get<std::int32_t>(FG_FORMAT), 2);
+}
+
+// A file's sections fill their own colour from the start (the count of the file's first header
+// stands for every section): a short file keeps the rest of each table, a long one gives its first
+// 256 values. With the processor selected the file waits.
+TEST_P(RgbProcessing, FileSectionsFillTheirOwnColour) {
+    ScopedWorkFolder folder("rgb-lut-" + GetParam());
+    const auto valueOf = [](std::uint32_t colour, std::uint32_t i) {
+        return colour == 0 ? 10u : colour == 1 ? (i * 7) % 256 : (1000 - i) % 256;
+    };
+    const auto writeFile = [&](const char* path, std::uint32_t count) {
+        std::ofstream out(path);
+        out << "# Lut data file v1.1\n";
+        const char* sections[] = {"red", "green", "blue"};
+        for (std::uint32_t k = 0; k < 3; ++k) {
+            out << "\n[" << sections[k] << "]\n\nid=" << k << ";\nnrOfElements=" << count
+                << ";\nformat=0;\nnumber=0;\n";
+            for (std::uint32_t i = 0; i < count; ++i) {
+                out << i << "," << valueOf(k, i) << ";\n";
+            }
+        }
+    };
+    const std::vector<std::uint32_t> identity = appletTable(kChannels[0]);
+    ASSERT_EQ(identity[200], 200u);
+    writeFile("short.lut", 100);
+    writeFile("long.lut", 4096);
+    ksim_journalClear();
+    ASSERT_EQ(sdk->setText(FG_LUT_CUSTOM_FILE, "short.lut"), 0);
+    EXPECT_TRUE(writtenNames().empty());
+    EXPECT_EQ(appletTable(kChannels[0]), identity);
+
+    struct Case {
+        const char* path;
+        std::uint32_t filled;
+    };
+    for (const Case& c : {Case{"short.lut", 100}, Case{"long.lut", kEntries}}) {
+        SCOPED_TRACE(c.path);
+        ASSERT_EQ(sdk->set(FG_LUT_TYPE, 3), 0);
+        ASSERT_EQ(sdk->setText(FG_LUT_CUSTOM_FILE, c.path), 0);
+        ASSERT_EQ(sdk->set(FG_LUT_TYPE, 0), 0);
+        for (std::uint32_t k = 0; k < 3; ++k) {
+            std::vector<std::uint32_t> expected = identity;
+            for (std::uint32_t i = 0; i < c.filled; ++i) {
+                expected[i] = valueOf(k, i);
+            }
+            EXPECT_EQ(appletTable(kChannels[k]), expected) << kChannels[k].table;
+            EXPECT_EQ(designTable(kChannels[k]), expected) << kChannels[k].table;
+        }
+    }
 }
 
 } // namespace
