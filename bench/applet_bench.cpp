@@ -64,8 +64,7 @@ struct AppletRow {
     std::vector<HeavySetter> heavySetters;
 };
 
-// The applets benchmarked. Avocet and Godwit join with one row each when their libraries
-// exist (bench/CMakeLists.txt already depends on every applet library that is built).
+// The applets benchmarked (bench/CMakeLists.txt depends on every applet library that is built).
 const std::vector<AppletRow> kApplets = {
     {"Kestrel",
      {
@@ -87,6 +86,22 @@ const std::vector<AppletRow> kApplets = {
      {
          {"FG_TAPGEOMETRY", FG_TAPGEOMETRY, kUInt32, {0x2100211, 0x1100110}, "area sorter (2X2YE / 1X1Y)"},
          {"FG_PROCESSING_GAMMA", FG_PROCESSING_GAMMA, kDouble, {2.2, 1.0}, "grey lookup table computation"},
+         {"FG_TRIGGERSTATE", FG_TRIGGERSTATE, kUInt32, {0, 2}, "trigger active / sync stop"},
+     }},
+    {"Avocet",
+     {
+         {"FG_PROCESSING_GAMMA", FG_PROCESSING_GAMMA, kDouble, {2.2, 1.0}, "three 256-entry lookup tables"},
+         {"FG_LINEPERIODE",
+          FG_LINEPERIODE,
+          kDouble,
+          {100.0, 200.0},
+          "line trigger timing with limit updates"},
+         {"FG_TAPGEOMETRY", FG_TAPGEOMETRY, kUInt32, {0x1100000, 0x2100000}, "line sorter (1X / 2X)"},
+     }},
+    {"Godwit",
+     {
+         {"FG_TAPGEOMETRY", FG_TAPGEOMETRY, kUInt32, {0x2100211, 0x1100110}, "area sorter (2X2YE / 1X1Y)"},
+         {"FG_PROCESSING_GAMMA", FG_PROCESSING_GAMMA, kDouble, {2.2, 1.0}, "three 256-entry lookup tables"},
          {"FG_TRIGGERSTATE", FG_TRIGGERSTATE, kUInt32, {0, 2}, "trigger active / sync stop"},
      }},
 };

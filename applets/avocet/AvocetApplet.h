@@ -8,7 +8,7 @@
 #pragma once
 
 #include "AllowedValues.h"
-#include "PendingImagePath.h"
+#include "ImagePath.h"
 #include "discovery/Discovery.h"
 #include "fill_level/FillLevel.h"
 #include "line_trigger/LineScanStoredValues.h"
@@ -30,7 +30,7 @@ class FgHxWrapperImpl final : public kalt::framework::AppletInstance<FgHxWrapper
                               public kalt::framework::DebugSourceHandlers<FgHxWrapperImpl>,
                               public kalt::applets::FillLevel<FgHxWrapperImpl>,
                               public kalt::applets::CameraSimulator<FgHxWrapperImpl>,
-                              public avocet::PendingImagePath<FgHxWrapperImpl>,
+                              public avocet::ImagePath<FgHxWrapperImpl>,
                               public kalt::applets::LineScanTrigger<FgHxWrapperImpl>,
                               public kalt::applets::SignalRouting<FgHxWrapperImpl>,
                               public kalt::applets::Discovery<FgHxWrapperImpl> {
@@ -39,7 +39,7 @@ class FgHxWrapperImpl final : public kalt::framework::AppletInstance<FgHxWrapper
     friend class kalt::framework::DebugSourceHandlers<FgHxWrapperImpl>;
     friend class kalt::applets::FillLevel<FgHxWrapperImpl>;
     friend class kalt::applets::CameraSimulator<FgHxWrapperImpl>;
-    friend class avocet::PendingImagePath<FgHxWrapperImpl>;
+    friend class avocet::ImagePath<FgHxWrapperImpl>;
     friend class kalt::applets::LineScanTrigger<FgHxWrapperImpl>;
     friend class kalt::applets::SignalRouting<FgHxWrapperImpl>;
     friend class kalt::applets::Discovery<FgHxWrapperImpl>;
@@ -51,8 +51,18 @@ public:
     static constexpr const char* kAppletVersion = "1.8";
     static constexpr const char* kHapFileName = "Avocet.hap";
     static constexpr std::size_t kProcessCount = 1;
-    // Three tables of 256 entries, one per component.
-    static constexpr std::size_t kLutSize = 256;
+    // What the shared image-path parts leave to the applet: sensors and regions from 8 pixels on a
+    // line of up to 65536, in steps of 1, and a Camera Link input made for the one RGB format; a
+    // sorter of four selects whose taps take their share of the line unrounded; three tables of
+    // 256 entries of 8 bits, one per component.
+    static constexpr kalt::applets::LineGeometryRules kLineGeometry{.minSensorWidth = 8,
+                                                                    .minWidth = 8,
+                                                                    .longestLine = 65536,
+                                                                    .widthInFours = false,
+                                                                    .cameraBaseMode = false};
+    static constexpr kalt::applets::TapSorterRules kTapGeometrySorter{.selects = 4, .tapWidthInFours = false};
+    static constexpr kalt::applets::LutShape kLut = kalt::applets::kRgbLutShape;
+    static constexpr std::size_t kLutSize = kLut.entries();
     // The most debug sources an Avocet design reports.
     static constexpr std::size_t kDebugSourceCapacity = 17;
     // The design's output stage passes the pixels on as they are and describes no inputs.
@@ -60,10 +70,10 @@ public:
     // The image buffer is one bank.
     static constexpr std::size_t kFillLevelBanks = 1;
     // The camera simulator makes one pixel per 8 ns clock: just under 125 million pixels per
-    // second. Its frame-rate bound multiplies line period and height as the design's 32-bit
-    // counters do.
+    // second. Its frame-rate bound takes the product of line period and height in 64 bits: one
+    // cut to 32 bits could wrap a height loaded unchecked from a file into range, or to 0.
     static constexpr kalt::applets::CameraSimulatorTraits kCameraSimulator{
-        1, 124999999.99999999, kalt::applets::CameraSimulatorTraits::RateProduct::wrapsAt32Bits};
+        1, 124999999.99999999, kalt::applets::CameraSimulatorTraits::RateProduct::exact};
     // The allowed values of the enumerated parameters, as the shared handlers check them.
     using Allowed = avocet::Allowed;
     KALT_APPLET_MEMBERS(FgHxWrapperImpl)

@@ -61,7 +61,7 @@ public:
         .cameraBaseMode = false};
     static constexpr kalt::applets::TapSorterRules kTapGeometrySorter{.selects = 4, .tapWidthInFours = false};
     // Three tables of 256 entries of 8 bits, one per component; the processing gain reaches 256.
-    static constexpr kalt::applets::LutShape kLut{.inBits = 8, .outBits = 8, .maxGain = 256.0};
+    static constexpr kalt::applets::LutShape kLut = kalt::applets::kRgbLutShape;
     static constexpr std::size_t kLutSize = kLut.entries();
     // The most debug sources a Godwit design reports.
     static constexpr std::size_t kDebugSourceCapacity = 17;

@@ -22,6 +22,7 @@ struct LineGeometryRules {
     std::uint32_t minWidth;       // smallest FG_WIDTH
     std::uint32_t longestLine;    // largest FG_SENSORWIDTH, and the edge of a region read from the left
     bool widthInFours;            // FG_WIDTH and FG_XOFFSET must be multiples of 4 (else -7080)
+    bool cameraBaseMode = true;   // the design's Camera Link input takes the format's base mode
 };
 
 namespace line_geometry {
@@ -36,14 +37,18 @@ template <class Applet> class LineGeometry {
 public:
     // ---- Camera Link format and tap geometry ----
 
-    // The design takes a format as its position in the allowed table; the sorter does not depend
-    // on it.
+    // A design with a base mode takes a format as its position in the allowed table; one made for
+    // a single format takes nothing. The sorter does not depend on it.
     void set_FG_CAMERA_LINK_CAMTYPE(std::int32_t value, bool throwOnError) {
         Applet& a = self();
         std::uint32_t baseMode = 0;
         const bool done = runSetter(
             a.sdkShadow.FG_CAMERA_LINK_CAMTYPE, value, throwOnError, [&] { baseMode = baseModeOf(value); },
-            [&] { a.setHx_Device1_Process0_Camera_BaseMode(&baseMode, 0, 2, true); });
+            [&] {
+                if constexpr (Applet::kLineGeometry.cameraBaseMode) {
+                    a.setHx_Device1_Process0_Camera_BaseMode(&baseMode, 0, 2, true);
+                }
+            });
         if (done) {
             a.updateLimits_FG_SENSORWIDTH();
         }

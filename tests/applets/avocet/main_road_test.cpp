@@ -83,12 +83,9 @@ TEST_F(AvocetMainRoad, WithoutTheDefaultsCreationWritesNothingAndStoredValuesAns
     std::int32_t source = 0;
     EXPECT_EQ(get(FG_TRIGGEROUT_GPO_0_SOURCE, &source), 0);
     EXPECT_EQ(source, 2002);
-    // A handler not built in yet answers as an id without one, and writes nothing.
-    double red = 2.0;
-    EXPECT_EQ(get(FG_SCALINGFACTOR_RED, &red), kUnknown);
-    EXPECT_EQ(set(FG_SCALINGFACTOR_RED, &red, 5), kUnknown);
-    const std::uint32_t entry[2] = {7, 3}; // value 7 at index 3
-    EXPECT_EQ(set(FG_LUT_VALUE_GREEN, entry, 0x1002), kUnknown);
+    double red = 0.0;
+    EXPECT_EQ(get(FG_SCALINGFACTOR_RED, &red), 0);
+    EXPECT_EQ(red, 1.0);
     EXPECT_EQ(ksim_journalCount(), 0);
 }
 

@@ -12,20 +12,24 @@ namespace kalt_test {
 
 // Every applet library: its exports under bad input, its configuration file round trip.
 inline const std::vector<std::string> kEveryApplet = {"Kestrel", "Plover", "Merlin", "Avocet", "Godwit"};
-// Every applet whose handlers are all built in (Avocet's and Godwit's RGB image-path handlers
-// are still placeholders, and Avocet has no configuration table yet): its configuration file round trip.
-inline const std::vector<std::string> kEveryCompleteApplet = {"Kestrel", "Plover", "Merlin"};
+// Every applet whose handlers are all built in: its configuration file round trip.
+inline const std::vector<std::string> kEveryCompleteApplet = {"Kestrel", "Plover", "Merlin", "Avocet",
+                                                              "Godwit"};
 // The area trigger system (applets/common/area_trigger).
 inline const std::vector<std::string> kAppletsWithAreaTrigger = {"Kestrel", "Merlin", "Godwit"};
-// Every applet whose configuration table is built (Avocet's is not yet): creation applies its
-// defaults, and configuration files save and load its values.
-inline const std::vector<std::string> kAppletsWithConfigurationTable = {"Kestrel", "Plover", "Merlin", "Godwit"};
+// Every applet whose configuration table is built: creation applies its defaults, and
+// configuration files save and load its values.
+inline const std::vector<std::string> kAppletsWithConfigurationTable = {"Kestrel", "Plover", "Merlin",
+                                                                        "Avocet", "Godwit"};
 inline bool hasConfigurationTable(const std::string& applet) {
     return std::find(kAppletsWithConfigurationTable.begin(), kAppletsWithConfigurationTable.end(), applet) !=
            kAppletsWithConfigurationTable.end();
 }
 // The line-scan trigger system and signal routing (applets/common/line_trigger, signal_routing).
 inline const std::vector<std::string> kAppletsWithLineScanTrigger = {"Plover", "Avocet"};
+// The colour processing of the RGB designs: three 256-entry tables of 8 bits, white balance
+// (applets/common/rgb).
+inline const std::vector<std::string> kAppletsWithRgbProcessing = {"Avocet", "Godwit"};
 // The grey lookup table of 4096 entries of 16 bits that can be switched off
 // (applets/common/lut, GreyLookupTable).
 inline const std::vector<std::string> kAppletsWithGreyLookupTable = {"Plover", "Merlin"};

@@ -19,9 +19,6 @@ KALT_TEST_OVER_APPLETS(LineTrigger, kalt_test::kAppletsWithLineScanTrigger);
 // After start-up the grabber controls the lines and the image runs free: none of the inputs is
 // writable, and exposure and delay are bounded by the 200 us period.
 TEST_P(LineTrigger, StartUpLeavesTheInputsReadOnly) {
-    if (!kalt_test::hasConfigurationTable(GetParam())) {
-        GTEST_SKIP() << GetParam() << " has no configuration table";
-    }
     openWithDefaults();
     EXPECT_EQ(accessOf(kLineInputIds), all(kReadOnly, 6));
     EXPECT_EQ(accessOf(kEncoderIds), all(kReadOnly, 5));

@@ -208,9 +208,6 @@ TEST_P(SignalRouting, AppliedCopyChangesOnlyWithSuccessfulWrites) {
 // A loaded value whose setter fails stays requested; the getters, the partner setter and the next
 // save use the routing in effect.
 TEST_P(SignalRouting, LoadedValueThatFailsStaysOutOfEffect) {
-    if (!kalt_test::hasConfigurationTable(GetParam())) {
-        GTEST_SKIP() << GetParam() << " has no configuration table";
-    }
     kalt_test::ScopedWorkFolder folder(GetParam() + "-routing-load");
     const auto path = folder.path() / "routing.rqc";
     ASSERT_EQ(exports().Fg_saveConfig(instance->slot(), path.string().c_str()), 0);
@@ -330,9 +327,6 @@ TEST_P(SignalRouting, ClearPulsesTheAnalyzers) {
 
 // After start-up the design carries the routing the stored values describe.
 TEST_P(SignalRouting, DefaultsRouteAsStored) {
-    if (!kalt_test::hasConfigurationTable(GetParam())) {
-        GTEST_SKIP() << GetParam() << " has no configuration table";
-    }
     openWithDefaults();
     EXPECT_EQ(getInt(FG_CCSEL0), 0);
     EXPECT_EQ(getInt(FG_CCSEL1), 5);
