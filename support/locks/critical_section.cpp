@@ -2,15 +2,18 @@
 
 namespace kalt::templates::platform {
 
-// Taken: announce a waiter and sleep until the holder gives the section up.
+// Taken: announce a waiter and sleep until the holder gives the section up. The holder's wake-up
+// takes the sleep lock, so it cannot fall between a waiter's look at the state and its sleep.
 void CriticalSection::waitUntilFree() {
+    std::unique_lock<std::mutex> sleeping(sleepLock_);
     while (state_.exchange(2, std::memory_order_acquire) != 0) {
-        state_.wait(2, std::memory_order_relaxed);
+        wakeUp_.wait(sleeping);
     }
 }
 
 void CriticalSection::wakeWaiter() {
-    state_.notify_one();
+    { std::lock_guard<std::mutex> hold(sleepLock_); }
+    wakeUp_.notify_one();
 }
 
 bool CriticalSection::tryLock() KALT_NO_THREAD_SAFETY_ANALYSIS {

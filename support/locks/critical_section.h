@@ -6,7 +6,9 @@
 #include "platform/threads.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <thread>
 
 namespace kalt::templates::platform {
@@ -65,6 +67,10 @@ private:
     // and one to give it up, the system woken only when someone waits. No system object is held
     // while a caller owns the section, so the section may even be destroyed while logically held.
     std::atomic<std::uint32_t> state_{0};
+    // Where waiters sleep: taken only on the contended paths, never while a caller merely holds
+    // the section.
+    std::mutex sleepLock_;
+    std::condition_variable wakeUp_;
     // The holder; only the holder ever finds its own id here, so re-entry needs no atomic step.
     std::atomic<std::thread::id> owner_{};
     // Levels of holding, touched only by the holder.
