@@ -395,11 +395,11 @@ private:
 
     Applet& self() { return static_cast<Applet&>(*this); }
 
-    // The selects the design has, select 0 first. A template of its own, so that only the
-    // design's selects are named.
-    template <std::uint32_t Selects = rules().selects>
+    // The selects the design has, select 0 first. The rule is asked in the body, which is
+    // instantiated where the applet class is complete, so that only the design's selects are
+    // named.
     void writeSelects(const std::array<std::uint32_t, 16>& select) {
-        if constexpr (Selects == 4) {
+        if constexpr (rules().selects == 4) {
             tap_geometry::writeResortSelects(
                 self(), std::array<std::uint32_t, 4>{select[0], select[1], select[2], select[3]});
         } else {
