@@ -178,11 +178,15 @@ Answers answersOf(AppletInstance& instance, const std::filesystem::path& file) {
 // answers as it does alone.
 TEST(AllApplets, EachAnswersAsWhenAloneWhileAllRunAtOnce) {
     ksim_reset();
+    // Loaded before the work folder becomes the current one: the program's folder may be given
+    // relative to it.
+    for (const std::string& applet : kEveryApplet) {
+        ASSERT_TRUE(appletLibrary(applet).loaded()) << appletLibrary(applet).error();
+    }
     ScopedWorkFolder folder("all-applets");
     const std::size_t count = kEveryApplet.size();
     std::vector<Answers> alone(count);
     for (std::size_t i = 0; i < count; ++i) {
-        ASSERT_TRUE(appletLibrary(kEveryApplet[i]).loaded()) << appletLibrary(kEveryApplet[i]).error();
         AppletInstance instance(appletLibrary(kEveryApplet[i]), 0x5900 + i, 0);
         ASSERT_TRUE(instance.created()) << kEveryApplet[i];
         alone[i] = answersOf(instance, folder.path() / (kEveryApplet[i] + "-alone.rqc"));
