@@ -59,7 +59,8 @@ public:
                                                                     .minWidth = 8,
                                                                     .longestLine = 65536,
                                                                     .widthInFours = false,
-                                                                    .cameraBaseMode = false};
+                                                                    .cameraBaseMode = false,
+                                                                    .sensorMaxNeedsKnownFormat = true};
     static constexpr kalt::applets::TapSorterRules kTapGeometrySorter{.selects = 4, .tapWidthInFours = false};
     static constexpr kalt::applets::LutShape kLut = kalt::applets::kRgbLutShape;
     static constexpr std::size_t kLutSize = kLut.entries();

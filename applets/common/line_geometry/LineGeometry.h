@@ -23,6 +23,9 @@ struct LineGeometryRules {
     std::uint32_t longestLine;    // largest FG_SENSORWIDTH, and the edge of a region read from the left
     bool widthInFours;            // FG_WIDTH and FG_XOFFSET must be multiples of 4 (else -7080)
     bool cameraBaseMode = true;   // the design's Camera Link input takes the format's base mode
+    // The sensor-width maximum is only rewritten while the stored camera format has a bit depth
+    // (a configuration file can leave one without).
+    bool sensorMaxNeedsKnownFormat = false;
 };
 
 namespace line_geometry {
@@ -179,6 +182,11 @@ public:
     // ---- limit updaters: a limit that cannot be computed keeps its old value ----
 
     void updateLimits_FG_SENSORWIDTH() {
+        if constexpr (Applet::kLineGeometry.sensorMaxNeedsKnownFormat) {
+            if (!hasBitDepth(self().sdkShadow.FG_CAMERA_LINK_CAMTYPE)) {
+                return;
+            }
+        }
         setNodeMax(self(), sdk::FG_SENSORWIDTH, Applet::kLineGeometry.longestLine);
     }
     void updateLimits_FG_WIDTH() { showRoomOnLine(sdk::FG_WIDTH, self().sdkShadow.FG_XOFFSET); }
@@ -190,6 +198,17 @@ private:
     static constexpr std::int32_t kRefused = codes::kValueNotAllowed;
 
     Applet& self() { return static_cast<Applet&>(*this); }
+
+    static bool hasBitDepth(std::int32_t format) {
+        std::uint32_t bits = 0;
+        bool threeComponents = false;
+        try {
+            Applet::cameraFormatBitDepth(format, bits, threeComponents);
+            return true;
+        } catch (std::int32_t) {
+            return false;
+        }
+    }
 
     // The base mode of a format: its position in the allowed table; -6000 for any other code.
     static std::uint32_t baseModeOf(std::int32_t format) {

@@ -2,6 +2,7 @@
 // select mode, through the exports on the simulated board, with the defaults applied. Each test
 // reads back what reached the design.
 #include "AppletTestSupport.h"
+#include "ConfigurationFiles.h"
 #include "DesignAccess.h"
 
 #include "kalt_sim/simctl.h"
@@ -98,6 +99,27 @@ TEST_F(AvocetImagePath, RegionIsBoundedByTheSensorOnlyFromTheRight) {
     EXPECT_EQ(set(FG_XOFFSET, 0), -91);
     EXPECT_EQ(sdk->get<std::uint32_t>(FG_XOFFSET), 24u);
     EXPECT_EQ(sdk->nodeMax(FG_WIDTH), 1000u);
+}
+
+// A configuration file may leave a camera format without a bit depth in the stored value (its
+// setter refuses it, the load keeps it): the sensor width then cannot be set, while the region
+// still can, its maxima follow, and the sensor's maximum stays what it was.
+TEST_F(AvocetImagePath, AnUnknownStoredFormatBlocksOnlyTheSensorWidth) {
+    ScopedWorkFolder folder("avocet-camera-format");
+    ASSERT_EQ(instance->exports().Fg_saveConfig(instance->slot(), "saved.rqc"), 0);
+    writeFile("unknown.rqc",
+              withLine(readFile("saved.rqc"), "FG_CAMERA_LINK_CAMTYPE", "FG_CAMERA_LINK_CAMTYPE=9;"));
+    ASSERT_EQ(instance->exports().Fg_loadConfig(instance->slot(), "unknown.rqc"), 0);
+    ASSERT_EQ(sdk->get<std::int32_t>(FG_CAMERA_LINK_CAMTYPE), 9);
+    ksim_journalClear();
+    EXPECT_EQ(set(FG_SENSORWIDTH, 2048), kRuntimeFailed);
+    EXPECT_EQ(set(FG_SENSORWIDTH, 7), kValueNotAllowed); // the smallest width is checked first
+    EXPECT_TRUE(writtenNames().empty());
+    ASSERT_EQ(set(FG_WIDTH, 512), 0);
+    ASSERT_EQ(set(FG_VANTAGEPOINT, 1), 0);
+    EXPECT_EQ(sdk->nodeMax(FG_XOFFSET), 512u);
+    EXPECT_EQ(sdk->nodeMax(FG_SENSORWIDTH), 65536u);
+    EXPECT_EQ(sdk->get<std::uint32_t>(FG_SENSORWIDTH), 1024u);
 }
 
 // The sorter from geometry, sensor, vantage point and region: taps take their share unrounded, a
