@@ -150,3 +150,6 @@ public:
 };
 
 } // namespace avocet
+
+// The base's members are compiled once, beside the applet's tables (wrapper/AppletDefinition.inc).
+extern template class kalt::framework::AppletInstance<avocet::FgHxWrapperImpl>;

@@ -148,3 +148,6 @@ public:
 };
 
 } // namespace godwit
+
+// The base's members are compiled once, beside the applet's tables (wrapper/AppletDefinition.inc).
+extern template class kalt::framework::AppletInstance<godwit::FgHxWrapperImpl>;

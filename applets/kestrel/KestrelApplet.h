@@ -143,3 +143,6 @@ public:
 };
 
 } // namespace kestrel
+
+// The base's members are compiled once, beside the applet's tables (wrapper/AppletDefinition.inc).
+extern template class kalt::framework::AppletInstance<kestrel::FgHxWrapperImpl>;

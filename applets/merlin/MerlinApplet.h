@@ -142,3 +142,6 @@ public:
 };
 
 } // namespace merlin
+
+// The base's members are compiled once, beside the applet's tables (wrapper/AppletDefinition.inc).
+extern template class kalt::framework::AppletInstance<merlin::FgHxWrapperImpl>;

@@ -139,3 +139,6 @@ public:
 };
 
 } // namespace plover
+
+// The base's members are compiled once, beside the applet's tables (wrapper/AppletDefinition.inc).
+extern template class kalt::framework::AppletInstance<plover::FgHxWrapperImpl>;

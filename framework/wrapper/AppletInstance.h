@@ -131,6 +131,12 @@ public:
     // The SDK dispatch over the applet's parameter table; failures are thrown as int codes.
     void setSdkParameter(std::int32_t id, const void* value, std::uint32_t dmaIndex, std::int32_t type);
     void getSdkParameter(std::int32_t id, void* value, std::uint32_t dmaIndex, std::int32_t type);
+    // The dispatch's refusals and its answers that are no plain getter call, kept off the road
+    // of the common set and get.
+    [[noreturn]] void refuseSdkParameter(const char* action, std::int32_t id, std::int32_t process,
+                                         const SdkDispatchRow<Applet>* row);
+    void getSdkParameterOtherwise(const SdkDispatchRow<Applet>& row, std::int32_t id, void* value,
+                                  std::uint32_t dmaIndex, std::int32_t type);
 
     // Creation steps shared by every applet.
     void buildParameterRegistry();
@@ -422,20 +428,10 @@ const SdkDispatchRow<Applet>* AppletInstance<Applet>::findDispatchRow(std::int32
 template <class Applet>
 void AppletInstance<Applet>::setSdkParameter(std::int32_t id, const void* value, std::uint32_t dmaIndex,
                                              std::int32_t type) {
-    std::int32_t process = processOfDma(dmaIndex);
-    if (process != 0) {
-        logWarning("trying to set SDK parameter '" + std::to_string(id) + "' on unknown process " +
-                   std::to_string(process) + "!");
-        throw codes::kUnknown;
-    }
+    const std::int32_t process = processOfDma(dmaIndex);
     const SdkDispatchRow<Applet>* row = findDispatchRow(id);
-    if (row == nullptr) {
-        logWarning("trying to set unknown SDK parameter '" + std::to_string(id) + "' on process 0!");
-        throw codes::kUnknown;
-    }
-    if (row->set == nullptr) {
-        logWarning(std::string("trying to set read-only SDK parameter '") + row->name + "' on process 0!");
-        throw codes::kFunctionMissing;
+    if (process != 0 || row == nullptr || row->set == nullptr) [[unlikely]] {
+        refuseSdkParameter("set", id, process, row);
     }
     row->set(self(), value, type);
 }
@@ -444,6 +440,14 @@ template <class Applet>
 void AppletInstance<Applet>::getSdkParameter(std::int32_t id, void* value, std::uint32_t dmaIndex,
                                              std::int32_t type) {
     const SdkDispatchRow<Applet>* row = findDispatchRow(id);
+    if (row != nullptr && row->getMode == GetMode::Getter) [[likely]] {
+        const std::int32_t process = processOfDma(dmaIndex);
+        if (process != 0) [[unlikely]] {
+            refuseSdkParameter("get", id, process, row);
+        }
+        row->get(self(), value, type);
+        return;
+    }
     if (row != nullptr && row->getMode == GetMode::ProcessCount) {
         // Answered before the DMA index is looked at: every applet has one image-processing
         // process.
@@ -451,17 +455,35 @@ void AppletInstance<Applet>::getSdkParameter(std::int32_t id, void* value, std::
         std::memcpy(value, &processes, sizeof processes);
         return;
     }
-    std::int32_t process = processOfDma(dmaIndex);
+    const std::int32_t process = processOfDma(dmaIndex);
+    if (process != 0 || row == nullptr) {
+        refuseSdkParameter("get", id, process, row);
+    }
+    getSdkParameterOtherwise(*row, id, value, dmaIndex, type);
+}
+
+// The process is looked at first, then the row, then (for a set) whether the row can be set.
+template <class Applet>
+void AppletInstance<Applet>::refuseSdkParameter(const char* action, std::int32_t id, std::int32_t process,
+                                                const SdkDispatchRow<Applet>* row) {
+    const std::string verb(action);
     if (process != 0) {
-        logWarning("trying to get SDK parameter '" + std::to_string(id) + "' on unknown process " +
+        logWarning("trying to " + verb + " SDK parameter '" + std::to_string(id) + "' on unknown process " +
                    std::to_string(process) + "!");
         throw codes::kUnknown;
     }
     if (row == nullptr) {
-        logWarning("trying to get unknown SDK parameter '" + std::to_string(id) + "' on process 0!");
+        logWarning("trying to " + verb + " unknown SDK parameter '" + std::to_string(id) + "' on process 0!");
         throw codes::kUnknown;
     }
-    switch (row->getMode) {
+    logWarning("trying to " + verb + " read-only SDK parameter '" + row->name + "' on process 0!");
+    throw codes::kFunctionMissing;
+}
+
+template <class Applet>
+void AppletInstance<Applet>::getSdkParameterOtherwise(const SdkDispatchRow<Applet>& row, std::int32_t id,
+                                                      void* value, std::uint32_t dmaIndex, std::int32_t type) {
+    switch (row.getMode) {
     case GetMode::Runtime: {
         std::int32_t rc = runtimeGetParameterWithType(id, value, dmaIndex, type);
         if (rc != 0) {
@@ -471,9 +493,9 @@ void AppletInstance<Applet>::getSdkParameter(std::int32_t id, void* value, std::
     }
     case GetMode::Text:
         if (type == kTypeHandedOutText) {
-            handOutText(value, [&](char* buffer) { row->get(self(), buffer, type); });
+            handOutText(value, [&](char* buffer) { row.get(self(), buffer, type); });
         } else {
-            row->get(self(), value, type);
+            row.get(self(), value, type);
         }
         return;
     case GetMode::Description: {
@@ -494,7 +516,7 @@ void AppletInstance<Applet>::getSdkParameter(std::int32_t id, void* value, std::
     case GetMode::Getter:
     case GetMode::Lut:
     case GetMode::ProcessCount:
-        row->get(self(), value, type);
+        row.get(self(), value, type);
         return;
     }
 }

@@ -50,6 +50,23 @@ public:
         if (--depth_ > 0) {
             return;
         }
+        release();
+    }
+
+private:
+    friend class CriticalSectionGuard;
+
+    // leave() for a guard, which entered the section on the thread that now leaves it: the holder
+    // need not be asked who it is again, and the release is inline.
+    void leaveFromGuard() KALT_RELEASE() KALT_NO_THREAD_SAFETY_ANALYSIS {
+        unmarkHeld();
+        if (--depth_ > 0) {
+            return;
+        }
+        release();
+    }
+
+    void release() KALT_NO_THREAD_SAFETY_ANALYSIS {
         owner_.store(std::thread::id(), std::memory_order_relaxed);
         if (kalt::os::onlyThreadOfProcess()) {
             state_.store(0, std::memory_order_release); // no other thread can be waiting
@@ -58,7 +75,6 @@ public:
         }
     }
 
-private:
     // The contended paths: sleep until the section is free and take it; wake one waiter.
     void waitUntilFree();
     void wakeWaiter();
@@ -82,7 +98,14 @@ class KALT_SCOPED_CAPABILITY CriticalSectionGuard : public patterns::GenericLock
 public:
     explicit CriticalSectionGuard(CriticalSection* section) KALT_ACQUIRE(section)
         : GenericLockGuard(section, false) {}
-    ~CriticalSectionGuard() override KALT_RELEASE() = default;
+    // Leaves through the section's own type, so that its release is inline rather than a call
+    // through the lock's table; the base then finds nothing left to release.
+    ~CriticalSectionGuard() override KALT_RELEASE() KALT_NO_THREAD_SAFETY_ANALYSIS {
+        if (owns_) {
+            owns_ = false;
+            static_cast<CriticalSection*>(target_)->leaveFromGuard();
+        }
+    }
 };
 
 } // namespace kalt::templates::platform

@@ -38,14 +38,20 @@ public:
 
     // Releases the lock; throws std::logic_error when it is not marked as held.
     void leave() KALT_RELEASE() KALT_NO_THREAD_SAFETY_ANALYSIS {
-        if (!locked_.load(std::memory_order_relaxed)) {
-            refuseLeave();
-        }
-        locked_.store(false, std::memory_order_relaxed);
+        unmarkHeld();
         unlock();
     }
 
     bool isLocked() const { return locked_.load(std::memory_order_relaxed); }
+
+protected:
+    // The first half of leave(): throws std::logic_error when the lock is not marked as held.
+    void unmarkHeld() {
+        if (!locked_.load(std::memory_order_relaxed)) {
+            refuseLeave();
+        }
+        locked_.store(false, std::memory_order_relaxed);
+    }
 
 private:
     [[noreturn]] static void refuseReentry();
