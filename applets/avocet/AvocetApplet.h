@@ -16,8 +16,10 @@
 #include "signal_routing/SignalRouting.h"
 #include "simulator/CameraSimulator.h"
 #include "wrapper/AppletInstance.h"
+#include "wrapper/AppletMixins.h"
 #include "wrapper/CommonSdkHandlers.h"
 #include "wrapper/DebugSourceHandlers.h"
+#include "wrapper/DebugSourceStoredValues.h"
 
 #include <array>
 #include <cstdint>
@@ -25,26 +27,20 @@
 
 namespace avocet {
 
-class FgHxWrapperImpl final : public kalt::framework::AppletInstance<FgHxWrapperImpl>,
-                              public kalt::framework::CommonSdkHandlers<FgHxWrapperImpl>,
-                              public kalt::framework::DebugSourceHandlers<FgHxWrapperImpl>,
-                              public kalt::applets::FillLevel<FgHxWrapperImpl>,
-                              public kalt::applets::CameraSimulator<FgHxWrapperImpl>,
-                              public avocet::ImagePath<FgHxWrapperImpl>,
-                              public kalt::applets::LineScanTrigger<FgHxWrapperImpl>,
-                              public kalt::applets::SignalRouting<FgHxWrapperImpl>,
-                              public kalt::applets::Discovery<FgHxWrapperImpl> {
-    friend class kalt::framework::AppletInstance<FgHxWrapperImpl>;
-    friend class kalt::framework::CommonSdkHandlers<FgHxWrapperImpl>;
-    friend class kalt::framework::DebugSourceHandlers<FgHxWrapperImpl>;
-    friend class kalt::applets::FillLevel<FgHxWrapperImpl>;
-    friend class kalt::applets::CameraSimulator<FgHxWrapperImpl>;
-    friend class avocet::ImagePath<FgHxWrapperImpl>;
-    friend class kalt::applets::LineScanTrigger<FgHxWrapperImpl>;
-    friend class kalt::applets::SignalRouting<FgHxWrapperImpl>;
-    friend class kalt::applets::Discovery<FgHxWrapperImpl>;
-    friend FgHxWrapper* kalt::framework::createInstance<FgHxWrapperImpl>(std::uint64_t, std::int32_t*,
-                                                                         std::uint32_t);
+// What the class is built from beside AppletInstance, in base-class order: each is a base and a
+// friend (wrapper/AppletMixins.h).
+#define KALT_AVOCET_MIXINS(X)                                                                                \
+    X(kalt::framework::CommonSdkHandlers<FgHxWrapperImpl>)                                                   \
+    X(kalt::framework::DebugSourceHandlers<FgHxWrapperImpl>)                                                 \
+    X(kalt::applets::FillLevel<FgHxWrapperImpl>)                                                             \
+    X(kalt::applets::CameraSimulator<FgHxWrapperImpl>)                                                       \
+    X(avocet::ImagePath<FgHxWrapperImpl>)                                                                    \
+    X(kalt::applets::LineScanTrigger<FgHxWrapperImpl>)                                                       \
+    X(kalt::applets::SignalRouting<FgHxWrapperImpl>)                                                         \
+    X(kalt::applets::Discovery<FgHxWrapperImpl>)
+
+class FgHxWrapperImpl final : KALT_APPLET_BASES(FgHxWrapperImpl, KALT_AVOCET_MIXINS) {
+    KALT_APPLET_FRIENDS(FgHxWrapperImpl, KALT_AVOCET_MIXINS)
 
 public:
     static constexpr const char* kAppletName = "Avocet";
@@ -92,21 +88,14 @@ public:
     }
 
     // The stored value of every settable SDK parameter, with its start value (those of the line-scan
-    // trigger and routing from LineScanStoredValues; the routing in effect is
-    // appliedOutputRouting). Times are in microseconds, frequencies in MHz, rates in Hz.
-    struct SdkShadowValues : kalt::applets::LineScanStoredValues {
+    // trigger and routing from LineScanStoredValues, the debug sources' from DebugSourceStoredValues;
+    // the routing in effect is appliedOutputRouting). Times are in microseconds, frequencies in MHz,
+    // rates in Hz.
+    struct SdkShadowValues : kalt::applets::LineScanStoredValues, kalt::framework::DebugSourceStoredValues {
         std::int32_t FG_TIMEOUT = 1000000;
         std::int32_t FG_CAMERA_LINK_CAMTYPE = 500;
         std::int32_t FG_USEDVAL = 1;
         std::uint32_t FG_CAMERA_LINK_CORE_RESET = 0;
-        std::int32_t FG_DEBUGSOURCE = 0;
-        std::int32_t FG_DEBUGINENABLE = 0;
-        std::string FG_DEBUGFILE;
-        std::int32_t FG_DEBUGINSERT = 1;
-        std::uint64_t FG_DEBUGWRITEPIXEL = 0;
-        std::int32_t FG_DEBUGWRITEFLAG = 0;
-        std::int32_t FG_DEBUGOUTENABLE = 0;
-        std::string FG_DEBUGSAVECONFIG;
 
         std::uint32_t FG_TAPGEOMETRY = 0x1100000;
         std::uint32_t FG_SENSORWIDTH = 1024;
@@ -148,6 +137,7 @@ public:
         std::int32_t FG_PROCESSING_INVERT = 0;
     } sdkShadow;
 };
+#undef KALT_AVOCET_MIXINS
 
 } // namespace avocet
 

@@ -16,8 +16,10 @@
 #include "fill_level/FillLevel.h"
 #include "simulator/CameraSimulator.h"
 #include "wrapper/AppletInstance.h"
+#include "wrapper/AppletMixins.h"
 #include "wrapper/CommonSdkHandlers.h"
 #include "wrapper/DebugSourceHandlers.h"
+#include "wrapper/DebugSourceStoredValues.h"
 
 #include <array>
 #include <cstdint>
@@ -25,24 +27,19 @@
 
 namespace godwit {
 
-class FgHxWrapperImpl final : public kalt::framework::AppletInstance<FgHxWrapperImpl>,
-                              public kalt::framework::CommonSdkHandlers<FgHxWrapperImpl>,
-                              public kalt::framework::DebugSourceHandlers<FgHxWrapperImpl>,
-                              public godwit::ImagePath<FgHxWrapperImpl>,
-                              public kalt::applets::AreaTrigger<FgHxWrapperImpl>,
-                              public kalt::applets::CameraSimulator<FgHxWrapperImpl>,
-                              public kalt::applets::FillLevel<FgHxWrapperImpl>,
-                              public kalt::applets::Discovery<FgHxWrapperImpl> {
-    friend class kalt::framework::AppletInstance<FgHxWrapperImpl>;
-    friend class kalt::framework::CommonSdkHandlers<FgHxWrapperImpl>;
-    friend class kalt::framework::DebugSourceHandlers<FgHxWrapperImpl>;
-    friend class godwit::ImagePath<FgHxWrapperImpl>;
-    friend class kalt::applets::AreaTrigger<FgHxWrapperImpl>;
-    friend class kalt::applets::CameraSimulator<FgHxWrapperImpl>;
-    friend class kalt::applets::FillLevel<FgHxWrapperImpl>;
-    friend class kalt::applets::Discovery<FgHxWrapperImpl>;
-    friend FgHxWrapper* kalt::framework::createInstance<FgHxWrapperImpl>(std::uint64_t, std::int32_t*,
-                                                                         std::uint32_t);
+// What the class is built from beside AppletInstance, in base-class order: each is a base and a
+// friend (wrapper/AppletMixins.h).
+#define KALT_GODWIT_MIXINS(X)                                                                                \
+    X(kalt::framework::CommonSdkHandlers<FgHxWrapperImpl>)                                                   \
+    X(kalt::framework::DebugSourceHandlers<FgHxWrapperImpl>)                                                 \
+    X(godwit::ImagePath<FgHxWrapperImpl>)                                                                    \
+    X(kalt::applets::AreaTrigger<FgHxWrapperImpl>)                                                           \
+    X(kalt::applets::CameraSimulator<FgHxWrapperImpl>)                                                       \
+    X(kalt::applets::FillLevel<FgHxWrapperImpl>)                                                             \
+    X(kalt::applets::Discovery<FgHxWrapperImpl>)
+
+class FgHxWrapperImpl final : KALT_APPLET_BASES(FgHxWrapperImpl, KALT_GODWIT_MIXINS) {
+    KALT_APPLET_FRIENDS(FgHxWrapperImpl, KALT_GODWIT_MIXINS)
 
 public:
     static constexpr const char* kAppletName = "Godwit";
@@ -92,21 +89,15 @@ public:
         setReportedTriggerOutputs();
     }
 
-    // The stored value of every settable SDK parameter, with its start value. Times are in
-    // microseconds, frequencies in MHz, rates in Hz.
-    struct SdkShadowValues : kalt::applets::AreaTriggerStoredValues {
+    // The stored value of every settable SDK parameter, with its start value (those of the area
+    // trigger and the debug sources in the bases). Times are in microseconds, frequencies in MHz,
+    // rates in Hz.
+    struct SdkShadowValues : kalt::applets::AreaTriggerStoredValues,
+                             kalt::framework::DebugSourceStoredValues {
         std::int32_t FG_TIMEOUT = 1000000;
         std::int32_t FG_CAMERA_LINK_CAMTYPE = 500;
         std::int32_t FG_USEDVAL = 1;
         std::uint32_t FG_CAMERA_LINK_CORE_RESET = 0;
-        std::int32_t FG_DEBUGSOURCE = 0;
-        std::int32_t FG_DEBUGINENABLE = 0;
-        std::string FG_DEBUGFILE;
-        std::int32_t FG_DEBUGINSERT = 1;
-        std::uint64_t FG_DEBUGWRITEPIXEL = 0;
-        std::int32_t FG_DEBUGWRITEFLAG = 0;
-        std::int32_t FG_DEBUGOUTENABLE = 0;
-        std::string FG_DEBUGSAVECONFIG;
         std::uint32_t FG_TAPGEOMETRY = 0x1100110;
         std::uint32_t FG_SENSORWIDTH = 1024;
         std::uint32_t FG_SENSORHEIGHT = 1024;
@@ -146,6 +137,7 @@ public:
         double FG_SCALINGFACTOR_GREEN = 1.0;
     } sdkShadow;
 };
+#undef KALT_GODWIT_MIXINS
 
 } // namespace godwit
 

@@ -12,8 +12,10 @@
 #include "fill_level/FillLevel.h"
 #include "simulator/CameraSimulator.h"
 #include "wrapper/AppletInstance.h"
+#include "wrapper/AppletMixins.h"
 #include "wrapper/CommonSdkHandlers.h"
 #include "wrapper/DebugSourceHandlers.h"
+#include "wrapper/DebugSourceStoredValues.h"
 
 #include <array>
 #include <cmath>
@@ -23,24 +25,19 @@
 
 namespace kestrel {
 
-class FgHxWrapperImpl final : public kalt::framework::AppletInstance<FgHxWrapperImpl>,
-                              public kalt::framework::CommonSdkHandlers<FgHxWrapperImpl>,
-                              public kalt::framework::DebugSourceHandlers<FgHxWrapperImpl>,
-                              public kestrel::ImagePath<FgHxWrapperImpl>,
-                              public kalt::applets::AreaTrigger<FgHxWrapperImpl>,
-                              public kalt::applets::CameraSimulator<FgHxWrapperImpl>,
-                              public kalt::applets::FillLevel<FgHxWrapperImpl>,
-                              public kalt::applets::Discovery<FgHxWrapperImpl> {
-    friend class kalt::framework::AppletInstance<FgHxWrapperImpl>;
-    friend class kalt::framework::CommonSdkHandlers<FgHxWrapperImpl>;
-    friend class kalt::framework::DebugSourceHandlers<FgHxWrapperImpl>;
-    friend class kestrel::ImagePath<FgHxWrapperImpl>;
-    friend class kalt::applets::AreaTrigger<FgHxWrapperImpl>;
-    friend class kalt::applets::CameraSimulator<FgHxWrapperImpl>;
-    friend class kalt::applets::FillLevel<FgHxWrapperImpl>;
-    friend class kalt::applets::Discovery<FgHxWrapperImpl>;
-    friend FgHxWrapper* kalt::framework::createInstance<FgHxWrapperImpl>(std::uint64_t, std::int32_t*,
-                                                                         std::uint32_t);
+// What the class is built from beside AppletInstance, in base-class order: each is a base and a
+// friend (wrapper/AppletMixins.h).
+#define KALT_KESTREL_MIXINS(X)                                                                               \
+    X(kalt::framework::CommonSdkHandlers<FgHxWrapperImpl>)                                                   \
+    X(kalt::framework::DebugSourceHandlers<FgHxWrapperImpl>)                                                 \
+    X(kestrel::ImagePath<FgHxWrapperImpl>)                                                                   \
+    X(kalt::applets::AreaTrigger<FgHxWrapperImpl>)                                                           \
+    X(kalt::applets::CameraSimulator<FgHxWrapperImpl>)                                                       \
+    X(kalt::applets::FillLevel<FgHxWrapperImpl>)                                                             \
+    X(kalt::applets::Discovery<FgHxWrapperImpl>)
+
+class FgHxWrapperImpl final : KALT_APPLET_BASES(FgHxWrapperImpl, KALT_KESTREL_MIXINS) {
+    KALT_APPLET_FRIENDS(FgHxWrapperImpl, KALT_KESTREL_MIXINS)
 
 public:
     static constexpr const char* kAppletName = "Kestrel";
@@ -85,20 +82,13 @@ public:
     }
 
     // The stored value of every settable SDK parameter, with its start value (those of the area
-    // trigger in the base).
-    struct SdkShadowValues : kalt::applets::AreaTriggerStoredValues {
+    // trigger and the debug sources in the bases).
+    struct SdkShadowValues : kalt::applets::AreaTriggerStoredValues,
+                             kalt::framework::DebugSourceStoredValues {
         std::int32_t FG_TIMEOUT = 1000000;
         std::int32_t FG_USEDVAL = 1;
         std::int32_t FG_CAMERA_LINK_CAMTYPE = 108;
         std::uint32_t FG_CAMERA_LINK_CORE_RESET = 0;
-        std::int32_t FG_DEBUGSOURCE = 0;
-        std::int32_t FG_DEBUGINENABLE = 0;
-        std::string FG_DEBUGFILE;
-        std::int32_t FG_DEBUGINSERT = 1;
-        std::uint64_t FG_DEBUGWRITEPIXEL = 0;
-        std::int32_t FG_DEBUGWRITEFLAG = 0;
-        std::int32_t FG_DEBUGOUTENABLE = 0;
-        std::string FG_DEBUGSAVECONFIG;
         std::uint32_t FG_TAPGEOMETRY = 0x1100110;
         std::uint32_t FG_SENSORWIDTH = 1024;
         std::uint32_t FG_SENSORHEIGHT = 1024;
@@ -141,6 +131,7 @@ public:
         double FG_SCALINGFACTOR_BLUE = 1.0;
     } sdkShadow;
 };
+#undef KALT_KESTREL_MIXINS
 
 } // namespace kestrel
 

@@ -1,0 +1,105 @@
+// The configuration rows the grey and the RGB area-scan applets (Merlin, Godwit) save, load and
+// default alike, in four runs; each applet's table places its own rows between them and so keeps
+// its order: the camera, debug selections, geometry, window and camera format (with the camera
+// type's and format's start values as parameters), then the camera simulator and image selector,
+// then the lookup-table type and processing values, and last the area trigger system. Kestrel's
+// table names the same keys but saves every value from its getter.
+#pragma once
+
+#include "config/ConfigMapping.h"
+
+// clang-format off
+#define KALT_AREA_SCAN_CAMERA_CONFIG_ROWS(camTypeDefault, formatDefault) \
+    KALT_CONFIG_ROW(FG_TIMEOUT, Int32, FromStored, StoredAndApplied, 1000000), \
+    KALT_CONFIG_ROW(FG_CAMERA_LINK_CAMTYPE, Int32, FromStored, StoredAndApplied, camTypeDefault), \
+    KALT_CONFIG_ROW(FG_USEDVAL, Int32, FromStored, StoredAndApplied, 1), \
+    KALT_CONFIG_ROW(FG_DEBUGSOURCE, Int32, FromStored, NotLoaded, NoDefault), \
+    KALT_CONFIG_ROW(FG_DEBUGINENABLE, Int32, FromGetter, NotLoaded, NoDefault), \
+    KALT_CONFIG_ROW(FG_DEBUGFILE, Text, FromGetter, StoredAndApplied, ""), \
+    KALT_CONFIG_ROW(FG_DEBUGOUTENABLE, Int32, FromGetter, NotLoaded, NoDefault), \
+    KALT_CONFIG_ROW(FG_TAPGEOMETRY, Int32, FromStored, StoredAndApplied, 0x1100110), \
+    KALT_CONFIG_ROW(FG_SENSORWIDTH, Int32, FromStored, StoredAndApplied, 1024), \
+    KALT_CONFIG_ROW(FG_SENSORHEIGHT, Int32, FromStored, StoredAndApplied, 1024), \
+    KALT_CONFIG_ROW(FG_VANTAGEPOINT, Int32, FromStored, StoredAndApplied, 0), \
+    KALT_CONFIG_ROW(FG_WIDTH, Int32, FromStored, StoredAndApplied, 1024), \
+    KALT_CONFIG_ROW(FG_HEIGHT, Int32, FromStored, StoredAndApplied, 1024), \
+    KALT_CONFIG_ROW(FG_XOFFSET, Int32, FromStored, StoredAndApplied, 0), \
+    KALT_CONFIG_ROW(FG_YOFFSET, Int32, FromStored, StoredAndApplied, 0), \
+    KALT_CONFIG_ROW(FG_FORMAT, Int32, FromStored, StoredAndApplied, formatDefault)
+
+#define KALT_AREA_SCAN_SIMULATOR_CONFIG_ROWS \
+    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_ENABLE, Int32, FromStored, StoredAndApplied, 0), \
+    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_WIDTH, Int32, FromGetter, Stored, NoDefault), \
+    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_LINE_GAP, Int32, FromGetter, Stored, NoDefault), \
+    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_HEIGHT, Int32, FromStored, Stored, NoDefault), \
+    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_FRAME_GAP, Int32, FromGetter, Stored, NoDefault), \
+    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_PATTERN, Int32, FromStored, StoredAndApplied, 3), \
+    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_PATTERN_OFFSET, Int32, FromStored, StoredAndApplied, 0), \
+    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_ROLL, Int32, FromStored, StoredAndApplied, 1), \
+    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_SELECT_MODE, Int32, FromStored, StoredAndApplied, 2), \
+    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_PIXEL_FREQUENCY, Double, FromGetter, Stored, NoDefault), \
+    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_LINERATE, Double, FromGetter, Stored, NoDefault), \
+    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_FRAMERATE, Double, FromGetter, Stored, NoDefault), \
+    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_TRIGGER_MODE, Int32, FromStored, StoredAndApplied, 0), \
+    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_ACTIVE, Int32, FromGetter, NotLoaded, NoDefault), \
+    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_PASSIVE, Int32, FromGetter, NotLoaded, NoDefault), \
+    KALT_CONFIG_ROW(FG_IMG_SELECT_PERIOD, Int32, FromStored, StoredAndApplied, 1), \
+    KALT_CONFIG_ROW(FG_IMG_SELECT, Int32, FromStored, StoredAndApplied, 0)
+
+#define KALT_AREA_SCAN_PROCESSING_CONFIG_ROWS \
+    KALT_CONFIG_ROW(FG_LUT_TYPE, Int32, FromStored, StoredAndApplied, 3), \
+    KALT_CONFIG_ROW(FG_LUT_CUSTOM_FILE, Text, FromStored, Stored, NoDefault), \
+    KALT_CONFIG_ROW(FG_PROCESSING_OFFSET, Double, FromStored, Stored, NoDefault), \
+    KALT_CONFIG_ROW(FG_PROCESSING_GAIN, Double, FromStored, Stored, NoDefault), \
+    KALT_CONFIG_ROW(FG_PROCESSING_GAMMA, Double, FromStored, Stored, NoDefault), \
+    KALT_CONFIG_ROW(FG_PROCESSING_INVERT, Int32, FromStored, Stored, NoDefault)
+
+#define KALT_AREA_SCAN_TRIGGER_CONFIG_ROWS \
+    KALT_CONFIG_ROW(FG_AREATRIGGERMODE, Int32, FromStored, Applied, 1), \
+    KALT_CONFIG_ROW(FG_TRIGGERSTATE, Int32, FromStored, Applied, 2), \
+    KALT_CONFIG_ROW(FG_TRIGGER_FRAMESPERSECOND, Double, FromGetter, StoredAndApplied, 8.0), \
+    KALT_CONFIG_ROW(FG_TRIGGERIN_DEBOUNCE, Double, FromGetter, StoredAndApplied, 1.0), \
+    KALT_CONFIG_ROW(FG_TRIGGERIN_SRC, Int32, FromStored, StoredAndApplied, 0), \
+    KALT_CONFIG_ROW(FG_TRIGGERIN_POLARITY, Int32, FromStored, StoredAndApplied, 0), \
+    KALT_CONFIG_ROW(FG_TRIGGERIN_DOWNSCALE, Int32, FromStored, StoredAndApplied, 1), \
+    KALT_CONFIG_ROW(FG_TRIGGERIN_DOWNSCALE_PHASE, Int32, FromStored, StoredAndApplied, 0), \
+    KALT_CONFIG_ROW(FG_TRIGGERIN_STATS_SOURCE, Int32, FromStored, StoredAndApplied, 0), \
+    KALT_CONFIG_ROW(FG_TRIGGERIN_STATS_POLARITY, Int32, FromStored, StoredAndApplied, 0), \
+    KALT_CONFIG_ROW(FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR, Int32, NotSaved, NotLoaded, 1), \
+    KALT_CONFIG_ROW(FG_TRIGGER_MULTIPLY_PULSES, Int32, FromStored, StoredAndApplied, 1), \
+    KALT_CONFIG_ROW(FG_TRIGGERQUEUE_MODE, Int32, FromStored, StoredAndApplied, 0), \
+    KALT_CONFIG_ROW(FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD, Int32, FromStored, StoredAndApplied, 2047), \
+    KALT_CONFIG_ROW(FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD, Int32, FromStored, StoredAndApplied, 2), \
+    KALT_CONFIG_ROW(FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE, Int32, FromStored, StoredAndApplied, 1), \
+    KALT_CONFIG_ROW(FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE_PHASE, Int32, FromStored, StoredAndApplied, 0), \
+    KALT_CONFIG_ROW(FG_TRIGGER_PULSEFORMGEN0_DELAY, Double, FromGetter, StoredAndApplied, 0.0), \
+    KALT_CONFIG_ROW(FG_TRIGGER_PULSEFORMGEN0_WIDTH, Double, FromGetter, StoredAndApplied, 4.0), \
+    KALT_CONFIG_ROW(FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE, Int32, FromStored, StoredAndApplied, 1), \
+    KALT_CONFIG_ROW(FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE_PHASE, Int32, FromStored, StoredAndApplied, 0), \
+    KALT_CONFIG_ROW(FG_TRIGGER_PULSEFORMGEN1_DELAY, Double, FromGetter, StoredAndApplied, 0.0), \
+    KALT_CONFIG_ROW(FG_TRIGGER_PULSEFORMGEN1_WIDTH, Double, FromGetter, StoredAndApplied, 4.0), \
+    KALT_CONFIG_ROW(FG_TRIGGER_PULSEFORMGEN2_DOWNSCALE, Int32, FromStored, StoredAndApplied, 1), \
+    KALT_CONFIG_ROW(FG_TRIGGER_PULSEFORMGEN2_DOWNSCALE_PHASE, Int32, FromStored, StoredAndApplied, 0), \
+    KALT_CONFIG_ROW(FG_TRIGGER_PULSEFORMGEN2_DELAY, Double, FromGetter, StoredAndApplied, 0.0), \
+    KALT_CONFIG_ROW(FG_TRIGGER_PULSEFORMGEN2_WIDTH, Double, FromGetter, StoredAndApplied, 4.0), \
+    KALT_CONFIG_ROW(FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE, Int32, FromStored, StoredAndApplied, 1), \
+    KALT_CONFIG_ROW(FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE_PHASE, Int32, FromStored, StoredAndApplied, 0), \
+    KALT_CONFIG_ROW(FG_TRIGGER_PULSEFORMGEN3_DELAY, Double, FromGetter, StoredAndApplied, 0.0), \
+    KALT_CONFIG_ROW(FG_TRIGGER_PULSEFORMGEN3_WIDTH, Double, FromGetter, StoredAndApplied, 4.0), \
+    KALT_CONFIG_ROW(FG_TRIGGERCC_SELECT0, Int32, FromStored, StoredAndApplied, 6), \
+    KALT_CONFIG_ROW(FG_TRIGGERCC_SELECT1, Int32, FromStored, StoredAndApplied, 5), \
+    KALT_CONFIG_ROW(FG_TRIGGERCC_SELECT2, Int32, FromStored, StoredAndApplied, 5), \
+    KALT_CONFIG_ROW(FG_TRIGGERCC_SELECT3, Int32, FromStored, StoredAndApplied, 5), \
+    KALT_CONFIG_ROW(FG_TRIGGEROUT_SELECT_GPO_0, Int32, FromGetter, StoredAndApplied, 60), \
+    KALT_CONFIG_ROW(FG_TRIGGEROUT_SELECT_GPO_1, Int32, FromGetter, StoredAndApplied, 61), \
+    KALT_CONFIG_ROW(FG_TRIGGEROUT_SELECT_GPO_2, Int32, FromGetter, StoredAndApplied, 5), \
+    KALT_CONFIG_ROW(FG_TRIGGEROUT_SELECT_GPO_3, Int32, FromGetter, StoredAndApplied, 5), \
+    KALT_CONFIG_ROW(FG_TRIGGEROUT_SELECT_GPO_4, Int32, FromGetter, StoredAndApplied, 5), \
+    KALT_CONFIG_ROW(FG_TRIGGEROUT_SELECT_GPO_5, Int32, FromGetter, StoredAndApplied, 5), \
+    KALT_CONFIG_ROW(FG_TRIGGEROUT_SELECT_GPO_6, Int32, FromGetter, StoredAndApplied, 5), \
+    KALT_CONFIG_ROW(FG_TRIGGEROUT_SELECT_GPO_7, Int32, FromGetter, StoredAndApplied, 5), \
+    KALT_CONFIG_ROW(FG_TRIGGEROUT_SELECT_FRONT_GPO_0, Int32, FromGetter, StoredAndApplied, 60), \
+    KALT_CONFIG_ROW(FG_TRIGGEROUT_SELECT_FRONT_GPO_1, Int32, FromGetter, StoredAndApplied, 61), \
+    KALT_CONFIG_ROW(FG_TRIGGEROUT_STATS_SOURCE, Int32, FromStored, StoredAndApplied, 0), \
+    KALT_CONFIG_ROW(FG_TRIGGER_OUTPUT_EVENT_SELECT, Int32, FromStored, StoredAndApplied, 0)
+// clang-format on
