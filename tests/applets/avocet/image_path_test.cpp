@@ -1,6 +1,5 @@
-// Avocet's line geometry, its sorter of four selects and the camera simulator's limits in each
-// select mode, through the exports on the simulated board, with the defaults applied. Each test
-// reads back what reached the design.
+// Avocet's line geometry and its sorter of four selects, through the exports on the simulated
+// board, with the defaults applied. Each test reads back what reached the design.
 #include "AppletTestSupport.h"
 #include "ConfigurationFiles.h"
 #include "DesignAccess.h"
@@ -219,46 +218,6 @@ TEST_F(AvocetImagePath, SorterOfFourSelects) {
         EXPECT_EQ(selects(), c.selects);
         EXPECT_EQ(writtenNames().size(), 10u); // the ten sorter parameters, nothing else
     }
-}
-
-// What each select mode lets the simulator's width and gaps reach.
-TEST_F(AvocetImagePath, SimulatorLimitsFollowTheSelectMode) {
-    ASSERT_EQ(set(FG_CAMERASIMULATOR_SELECT_MODE, 0), 0);
-    EXPECT_EQ(set(FG_CAMERASIMULATOR_WIDTH, 65536), 0);
-    EXPECT_EQ(sdk->nodeMax(FG_CAMERASIMULATOR_LINE_GAP), 0u);
-    EXPECT_EQ(set(FG_CAMERASIMULATOR_LINE_GAP, 1), kValueNotAllowed);
-    ASSERT_EQ(set(FG_CAMERASIMULATOR_WIDTH, 1000), 0);
-    ASSERT_EQ(set(FG_CAMERASIMULATOR_LINE_GAP, 24), 0);
-    EXPECT_EQ(designValue("Device1_Process0_CameraSimulator_Size_ImageWidth"), 1024u);
-    EXPECT_EQ(designValue("Device1_Process0_CameraSimulator_LineGap_Number"), 1000u);
-    EXPECT_EQ(sdk->nodeMax(FG_CAMERASIMULATOR_WIDTH), 65536u - 24u);
-    EXPECT_EQ(set(FG_CAMERASIMULATOR_WIDTH, 65536 - 23), kValueNotAllowed);
-    EXPECT_EQ(set(FG_CAMERASIMULATOR_WIDTH, 0), kValueNotAllowed);
-
-    // Line rate: no line gap; the width must leave room for one clock of blanking at the rate.
-    ASSERT_EQ(set(FG_CAMERASIMULATOR_SELECT_MODE, 1), 0);
-    EXPECT_EQ(sdk->get<std::uint32_t>(FG_CAMERASIMULATOR_LINE_GAP), 0u);
-    ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_LINERATE, 100000.0), 0);
-    // 1250 clocks a line at the rate the design's whole clocks give, one of them blanking.
-    const std::uint32_t widest = sdk->nodeMax(FG_CAMERASIMULATOR_WIDTH);
-    EXPECT_EQ(widest, 1249u);
-    EXPECT_EQ(set(FG_CAMERASIMULATOR_WIDTH, widest + 1), kValueNotAllowed);
-    EXPECT_EQ(set(FG_CAMERASIMULATOR_WIDTH, widest), 0);
-
-    // Frame rate: no gaps at all; the height bounded by the rate.
-    ASSERT_EQ(set(FG_CAMERASIMULATOR_SELECT_MODE, 2), 0);
-    EXPECT_EQ(sdk->nodeMax(FG_CAMERASIMULATOR_LINE_GAP), 0u);
-    EXPECT_EQ(set(FG_CAMERASIMULATOR_LINE_GAP, 1), kValueNotAllowed);
-    EXPECT_EQ(sdk->get<std::uint32_t>(FG_CAMERASIMULATOR_FRAME_GAP), 0u);
-    ASSERT_EQ(set(FG_CAMERASIMULATOR_WIDTH, 1024), 0);
-    EXPECT_EQ(sdk->set(FG_CAMERASIMULATOR_FRAMERATE, 120.0), kValueNotAllowed); // 1025 x 1024 pixels
-    ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_FRAMERATE, 100.0), 0);
-    // As many lines of 1025 clocks as the rate leaves, the rate as the design's whole clocks give it.
-    const std::uint32_t tallest = sdk->nodeMax(FG_CAMERASIMULATOR_HEIGHT);
-    EXPECT_NEAR(tallest, 124999999.99999999 / (1025.0 * 100.0), 2.0);
-    EXPECT_EQ(set(FG_CAMERASIMULATOR_HEIGHT, tallest + 1), kValueNotAllowed);
-    EXPECT_EQ(set(FG_CAMERASIMULATOR_HEIGHT, tallest), 0);
-    EXPECT_EQ(sdk->set(FG_CAMERASIMULATOR_FRAMERATE, 0.09), kValueNotAllowed);
 }
 
 } // namespace

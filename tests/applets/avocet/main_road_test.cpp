@@ -1,8 +1,8 @@
 // The Avocet library's own main road, through its exports on the simulated board: what creation
-// writes and starts with, the camera simulator it starts, the parameter description (categories,
-// nodes of every kind, the GenApi document), the debug sources its design describes and a
-// discovery that stops early, the buffer's fill level, and Avocet beside the other applets in
-// one process, each answering from its own tables.
+// writes and starts with, the parameter description (categories, nodes of every kind, the GenApi
+// document), the debug sources its design describes and a discovery that stops early, the
+// buffer's fill level, and Avocet beside the other applets in one process, each answering from
+// its own tables.
 #include "AppletTestSupport.h"
 #include "DescriptionSupport.h"
 
@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -43,11 +42,6 @@ protected:
     }
     std::int32_t get(std::int32_t id, void* value, std::int32_t type = 2) {
         return exports().Fg_getParameterWithType(instance->slot(), id, value, 0, type);
-    }
-    std::uint32_t designValue(const char* name) {
-        std::uint32_t value = 0;
-        EXPECT_EQ(ksim_getValue(nullptr, name, &value, KSIM_UINT32), 0) << name;
-        return value;
     }
 };
 
@@ -87,79 +81,6 @@ TEST_F(AvocetMainRoad, WithoutTheDefaultsCreationWritesNothingAndStoredValuesAns
     EXPECT_EQ(get(FG_SCALINGFACTOR_RED, &red), 0);
     EXPECT_EQ(red, 1.0);
     EXPECT_EQ(ksim_journalCount(), 0);
-}
-
-// The simulator starts as the design does: 1024 x 1024 without gaps, at just under 125 MHz.
-TEST_F(AvocetMainRoad, CameraSimulatorStartsAtTheDesignsGeometryAndHighestRate) {
-    open(kSkipDefaults);
-    std::uint32_t width = 0;
-    std::uint32_t gap = 7;
-    EXPECT_EQ(get(FG_CAMERASIMULATOR_WIDTH, &width), 0);
-    EXPECT_EQ(width, 1024u);
-    EXPECT_EQ(get(FG_CAMERASIMULATOR_FRAME_GAP, &gap), 0);
-    EXPECT_EQ(gap, 0u);
-    const double justBelow125 = std::nextafter(125.0, 0.0);
-    EXPECT_EQ(instance->nodeOf(FG_CAMERASIMULATOR_PIXEL_FREQUENCY)->value.doubleLimits.max, justBelow125);
-    // Outside pixel-frequency mode the frequency reads as that highest rate.
-    double frequency = 0.0;
-    EXPECT_EQ(get(FG_CAMERASIMULATOR_PIXEL_FREQUENCY, &frequency, 5), 0);
-    EXPECT_EQ(frequency, justBelow125);
-    // The line-rate bound of a 1024-pixel line: one pixel per clock, one clock of blanking.
-    const std::uint32_t newWidth = 1024;
-    EXPECT_EQ(set(FG_CAMERASIMULATOR_WIDTH, &newWidth), 0);
-    EXPECT_EQ(instance->nodeOf(FG_CAMERASIMULATOR_LINERATE)->value.doubleLimits.max,
-              124999999.99999999 / 1025.0);
-    EXPECT_EQ(designValue("Device1_Process0_CameraSimulator_Size_ImageWidth"), 1024u);
-    EXPECT_EQ(designValue("Device1_Process0_CameraSimulator_LineGap_Number"), 1024u);
-}
-
-TEST_F(AvocetMainRoad, CameraSimulatorPixelFrequencyAndSpeedModes) {
-    open(kSkipDefaults);
-    const std::int32_t pixelFrequencyMode = 0;
-    ASSERT_EQ(set(FG_CAMERASIMULATOR_SELECT_MODE, &pixelFrequencyMode), 0);
-    struct Case {
-        double megahertz;
-        std::int32_t result;
-        std::uint32_t active, divisor;
-    };
-    // A frequency above what one pixel per clock gives would need a repeat divisor of 0, which
-    // the design cannot count: it is refused.
-    for (const Case& c : {Case{100.0, 0, 1600, 1}, Case{1.0, 0, 16, 125}, Case{0.03125, 0, 1, 2000},
-                          Case{0.03, kValueNotAllowed, 0, 0}, Case{4000.0, kValueNotAllowed, 0, 0},
-                          Case{4000.5, kValueNotAllowed, 0, 0}}) {
-        SCOPED_TRACE(c.megahertz);
-        ksim_journalClear();
-        EXPECT_EQ(set(FG_CAMERASIMULATOR_PIXEL_FREQUENCY, &c.megahertz, 5), c.result);
-        if (c.result == 0) {
-            EXPECT_EQ(designValue("Device1_Process0_CameraSimulator_PixelFrequency_ActivePixel_Number"),
-                      c.active);
-            EXPECT_EQ(designValue("Device1_Process0_CameraSimulator_PixelFrequency_RepeatPat_Divisor"),
-                      c.divisor);
-            EXPECT_EQ(
-                designValue("Device1_Process0_CameraSimulator_PixelFrequency_SequenceLength_ImageWidth"),
-                2000u);
-        } else {
-            EXPECT_EQ(ksim_journalCount(), 0);
-        }
-    }
-
-    // Line-rate mode makes the line rate and the frame gap writable, the others read-only.
-    const std::int32_t lineRateMode = 1;
-    ASSERT_EQ(set(FG_CAMERASIMULATOR_SELECT_MODE, &lineRateMode), 0);
-    struct Access {
-        std::int32_t id;
-        std::int32_t access;
-    };
-    for (const Access& a :
-         {Access{FG_CAMERASIMULATOR_LINERATE, kReadWrite}, Access{FG_CAMERASIMULATOR_FRAME_GAP, kReadWrite},
-          Access{FG_CAMERASIMULATOR_PIXEL_FREQUENCY, kReadOnly},
-          Access{FG_CAMERASIMULATOR_FRAMERATE, kReadOnly}, Access{FG_CAMERASIMULATOR_LINE_GAP, kReadOnly}}) {
-        EXPECT_EQ(instance->nodeOf(a.id)->access, a.access) << a.id;
-    }
-    EXPECT_EQ(designValue("Device1_Process0_CameraSimulator_ControlPixelClock_Mode"), 1u);
-    for (double rate : {0.1, 0.09}) {
-        EXPECT_EQ(set(FG_CAMERASIMULATOR_LINERATE, &rate, 5), rate < 0.1 ? kValueNotAllowed : 0) << rate;
-    }
 }
 
 TEST_F(AvocetMainRoad, DescriptionHasItsCategoriesAndNodesOfEveryKind) {

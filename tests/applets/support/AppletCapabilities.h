@@ -30,6 +30,9 @@ inline const std::vector<std::string> kAppletsWithLineScanTrigger = {"Plover", "
 // The colour processing of the RGB designs: three 256-entry tables of 8 bits, white balance
 // (applets/common/rgb).
 inline const std::vector<std::string> kAppletsWithRgbProcessing = {"Avocet", "Godwit"};
+// The camera simulator of the RGB designs (applets/common/simulator at one pixel per clock, just
+// under 125 million pixels a second).
+inline const std::vector<std::string> kAppletsWithRgbSimulator = {"Avocet", "Godwit"};
 // The grey lookup table of 4096 entries of 16 bits that can be switched off
 // (applets/common/lut, GreyLookupTable).
 inline const std::vector<std::string> kAppletsWithGreyLookupTable = {"Plover", "Merlin"};
