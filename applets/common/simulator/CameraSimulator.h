@@ -294,7 +294,7 @@ public:
         runSetter(
             self().sdkShadow.FG_CAMERASIMULATOR_PIXEL_FREQUENCY, value, throwOnError,
             [&] {
-                if (!(value >= 0.0 && value <= 4000.0)) {
+                if (!(value >= kLowestPixelFrequency && value <= 4000.0)) {
                     throw codes::kValueNotAllowed;
                 }
                 active =
@@ -474,6 +474,9 @@ private:
     static constexpr double kStartFrameRate = 10.0;
     static constexpr std::uint32_t kPixelsPerClock = Applet::kCameraSimulator.pixelsPerClock;
     static constexpr double kClockPeriod = 8e-9;                // seconds per design clock
+    // MHz: half a clock of pixels per 2000-clock sequence, the least that rounds to one active
+    // clock; said as a bound so that no rounding a hair below it lets a frequency in.
+    static constexpr double kLowestPixelFrequency = kPixelsPerClock * 0.03125;
     static constexpr std::uint32_t kPixelSequenceClocks = 2000; // clocks of one pixel-frequency sequence
     static constexpr std::uint32_t kMaxLinePixels = 65536;      // line period (image and gap) in pixels
     static constexpr std::uint32_t kMaxFrameLines = 65536;      // frame period (image and gap) in lines

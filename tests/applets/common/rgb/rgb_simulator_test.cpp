@@ -314,6 +314,7 @@ TEST_P(RgbCameraSimulator, PixelFrequencyReachesTheDesignAsActiveClocksAndDiviso
         {1.0, 0, 16, 125},
         {0.03125, 0, 1, 2000},
         {0.0312, kValueNotAllowed, 0, 0},
+        {std::nextafter(0.03125, 0.0), kValueNotAllowed, 0, 0},
         {std::nextafter(125.03125, 0.0), 0, 2000, 1},
         {125.03125, kValueNotAllowed, 0, 0},
         {4000.0, kValueNotAllowed, 0, 0},
