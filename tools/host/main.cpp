@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -29,6 +30,7 @@ int usage() {
     std::cerr << "usage: kalt-host [--flags N] <Applet> <command> [arguments]\n"
                  "Applet: Kestrel, Plover, Merlin, Avocet, Godwit, or all: every library loaded into\n"
                  "this process and an instance of each open at once, the command run on each in turn\n"
+                 "(a FILE then names one file per applet: out.rqc becomes out-Kestrel.rqc, ...)\n"
                  "commands:\n"
                  "  info               applet information\n"
                  "  list               every parameter: index, name, id, value, description\n"
@@ -135,6 +137,16 @@ constexpr const char* kApplets[] = {"Kestrel", "Plover", "Merlin", "Avocet", "Go
 
 int runCommand(AppletInstance& instance, const std::string& command, const std::vector<const char*>& args);
 
+// With every applet open, each command that names a file gets a file of its own, so that no
+// applet's configuration overwrites another's and each loads back its own.
+std::string fileOfApplet(const char* file, const std::string& applet) {
+    const std::filesystem::path path(file);
+    std::filesystem::path own = path.stem();
+    own += "-" + applet;
+    own += path.extension();
+    return (path.parent_path() / own).string();
+}
+
 int run(int argc, char** argv) {
     std::uint32_t flags = 0;
     int first = 1;
@@ -173,7 +185,14 @@ int run(int argc, char** argv) {
         if (applets.size() > 1) {
             std::cout << (i > 0 ? "\n" : "") << "== " << applets[i] << " ==\n";
         }
-        result = runCommand(*instances[i], command, args);
+        std::string ownFile;
+        std::vector<const char*> ownArgs = args;
+        const bool namesFile = command == "save" || command == "load" || command == "xml";
+        if (applets.size() > 1 && namesFile && !ownArgs.empty()) {
+            ownFile = fileOfApplet(ownArgs.back(), applets[i]);
+            ownArgs.back() = ownFile.c_str();
+        }
+        result = runCommand(*instances[i], command, ownArgs);
     }
     return result;
 }
