@@ -13,11 +13,14 @@
 #include "fill_level/FillLevel.h"
 #include "line_trigger/LineScanStoredValues.h"
 #include "line_trigger/LineScanTrigger.h"
+#include "lut/ProcessingStoredValues.h"
 #include "signal_routing/SignalRouting.h"
 #include "simulator/CameraSimulator.h"
+#include "simulator/CameraSimulatorStoredValues.h"
 #include "wrapper/AppletInstance.h"
 #include "wrapper/AppletMixins.h"
 #include "wrapper/CommonSdkHandlers.h"
+#include "wrapper/CommonStoredValues.h"
 #include "wrapper/DebugSourceHandlers.h"
 #include "wrapper/DebugSourceStoredValues.h"
 
@@ -87,15 +90,17 @@ public:
         startCameraSimulator();
     }
 
-    // The stored value of every settable SDK parameter, with its start value (those of the line-scan
-    // trigger and routing from LineScanStoredValues, the debug sources' from DebugSourceStoredValues;
-    // the routing in effect is appliedOutputRouting). Times are in microseconds, frequencies in MHz,
-    // rates in Hz.
-    struct SdkShadowValues : kalt::applets::LineScanStoredValues, kalt::framework::DebugSourceStoredValues {
-        std::int32_t FG_TIMEOUT = 1000000;
+    // The stored value of every settable SDK parameter, with its start value: those shared with
+    // other applets (common handlers, line-scan trigger and routing, debug sources, camera
+    // simulator, processing) come from the bases; the routing in effect is appliedOutputRouting. Times are in
+    // microseconds, frequencies in MHz, rates in Hz.
+    struct SdkShadowValues
+        : kalt::framework::CommonStoredValues,
+          kalt::applets::LineScanStoredValues,
+          kalt::framework::DebugSourceStoredValues,
+          kalt::applets::CameraSimulatorStoredValues<kalt::applets::simulator::kStartsAtLineRate>,
+          kalt::applets::ProcessingStoredValues {
         std::int32_t FG_CAMERA_LINK_CAMTYPE = 500;
-        std::int32_t FG_USEDVAL = 1;
-        std::uint32_t FG_CAMERA_LINK_CORE_RESET = 0;
 
         std::uint32_t FG_TAPGEOMETRY = 0x1100000;
         std::uint32_t FG_SENSORWIDTH = 1024;
@@ -106,35 +111,12 @@ public:
         std::uint32_t FG_YOFFSET = 0;
         std::int32_t FG_FORMAT = 2;
 
-        std::int32_t FG_CAMERASIMULATOR_ENABLE = 0;
-        std::uint32_t FG_CAMERASIMULATOR_WIDTH = 1024;
-        std::uint32_t FG_CAMERASIMULATOR_LINE_GAP = 0;
-        std::uint32_t FG_CAMERASIMULATOR_HEIGHT = 1024;
-        std::uint32_t FG_CAMERASIMULATOR_FRAME_GAP = 0;
-        std::int32_t FG_CAMERASIMULATOR_PATTERN = 3;
-        std::uint32_t FG_CAMERASIMULATOR_PATTERN_OFFSET = 0;
-        std::int32_t FG_CAMERASIMULATOR_ROLL = 1;
-        std::int32_t FG_CAMERASIMULATOR_SELECT_MODE = 1;
-        double FG_CAMERASIMULATOR_PIXEL_FREQUENCY = 40.0;
-        double FG_CAMERASIMULATOR_LINERATE = 10240.0;
-        double FG_CAMERASIMULATOR_FRAMERATE = 10.0;
-        std::int32_t FG_CAMERASIMULATOR_TRIGGER_MODE = 0;
-        std::uint32_t FG_IMG_SELECT_PERIOD = 1;
-        std::uint32_t FG_IMG_SELECT = 0;
-
         double FG_SCALINGFACTOR_RED = 1.0;
         double FG_SCALINGFACTOR_BLUE = 1.0;
         double FG_SCALINGFACTOR_GREEN = 1.0;
-        std::int32_t FG_LUT_TYPE = 3;
         std::array<std::int32_t, kLutSize> FG_LUT_VALUE_RED{};
         std::array<std::int32_t, kLutSize> FG_LUT_VALUE_GREEN{};
         std::array<std::int32_t, kLutSize> FG_LUT_VALUE_BLUE{};
-        std::string FG_LUT_CUSTOM_FILE;
-        std::string FG_LUT_SAVE_FILE;
-        double FG_PROCESSING_OFFSET = 0.0;
-        double FG_PROCESSING_GAIN = 1.0;
-        double FG_PROCESSING_GAMMA = 1.0;
-        std::int32_t FG_PROCESSING_INVERT = 0;
     } sdkShadow;
 };
 #undef KALT_AVOCET_MIXINS

@@ -14,10 +14,13 @@
 #include "area_trigger/AreaTriggerStoredValues.h"
 #include "discovery/Discovery.h"
 #include "fill_level/FillLevel.h"
+#include "lut/ProcessingStoredValues.h"
 #include "simulator/CameraSimulator.h"
+#include "simulator/CameraSimulatorStoredValues.h"
 #include "wrapper/AppletInstance.h"
 #include "wrapper/AppletMixins.h"
 #include "wrapper/CommonSdkHandlers.h"
+#include "wrapper/CommonStoredValues.h"
 #include "wrapper/DebugSourceHandlers.h"
 #include "wrapper/DebugSourceStoredValues.h"
 
@@ -89,15 +92,16 @@ public:
         setReportedTriggerOutputs();
     }
 
-    // The stored value of every settable SDK parameter, with its start value (those of the area
-    // trigger and the debug sources in the bases). Times are in microseconds, frequencies in MHz,
-    // rates in Hz.
-    struct SdkShadowValues : kalt::applets::AreaTriggerStoredValues,
-                             kalt::framework::DebugSourceStoredValues {
-        std::int32_t FG_TIMEOUT = 1000000;
+    // The stored value of every settable SDK parameter, with its start value: those shared with
+    // other applets (common handlers, area trigger, debug sources, camera simulator, processing)
+    // come from the bases. Times are in microseconds, frequencies in MHz, rates in Hz.
+    struct SdkShadowValues
+        : kalt::framework::CommonStoredValues,
+          kalt::applets::AreaTriggerStoredValues,
+          kalt::framework::DebugSourceStoredValues,
+          kalt::applets::CameraSimulatorStoredValues<kalt::applets::simulator::kStartsAtFrameRate>,
+          kalt::applets::ProcessingStoredValues {
         std::int32_t FG_CAMERA_LINK_CAMTYPE = 500;
-        std::int32_t FG_USEDVAL = 1;
-        std::uint32_t FG_CAMERA_LINK_CORE_RESET = 0;
         std::uint32_t FG_TAPGEOMETRY = 0x1100110;
         std::uint32_t FG_SENSORWIDTH = 1024;
         std::uint32_t FG_SENSORHEIGHT = 1024;
@@ -107,31 +111,9 @@ public:
         std::uint32_t FG_XOFFSET = 0;
         std::uint32_t FG_YOFFSET = 0;
         std::int32_t FG_FORMAT = 2;
-        std::int32_t FG_CAMERASIMULATOR_ENABLE = 0;
-        std::uint32_t FG_CAMERASIMULATOR_WIDTH = 1024;
-        std::uint32_t FG_CAMERASIMULATOR_LINE_GAP = 0;
-        std::uint32_t FG_CAMERASIMULATOR_HEIGHT = 1024;
-        std::uint32_t FG_CAMERASIMULATOR_FRAME_GAP = 0;
-        std::int32_t FG_CAMERASIMULATOR_PATTERN = 3;
-        std::uint32_t FG_CAMERASIMULATOR_PATTERN_OFFSET = 0;
-        std::int32_t FG_CAMERASIMULATOR_ROLL = 1;
-        std::int32_t FG_CAMERASIMULATOR_SELECT_MODE = 2;
-        double FG_CAMERASIMULATOR_PIXEL_FREQUENCY = 40.0;
-        double FG_CAMERASIMULATOR_LINERATE = 10240.0;
-        double FG_CAMERASIMULATOR_FRAMERATE = 10.0;
-        std::int32_t FG_CAMERASIMULATOR_TRIGGER_MODE = 0;
-        std::uint32_t FG_IMG_SELECT_PERIOD = 1;
-        std::uint32_t FG_IMG_SELECT = 0;
-        std::int32_t FG_LUT_TYPE = 3;
         std::array<std::int32_t, kLutSize> FG_LUT_VALUE_RED{};
         std::array<std::int32_t, kLutSize> FG_LUT_VALUE_GREEN{};
         std::array<std::int32_t, kLutSize> FG_LUT_VALUE_BLUE{};
-        std::string FG_LUT_CUSTOM_FILE;
-        std::string FG_LUT_SAVE_FILE;
-        double FG_PROCESSING_OFFSET = 0.0;
-        double FG_PROCESSING_GAIN = 1.0;
-        double FG_PROCESSING_GAMMA = 1.0;
-        std::int32_t FG_PROCESSING_INVERT = 0;
         double FG_SCALINGFACTOR_RED = 1.0;
         double FG_SCALINGFACTOR_BLUE = 1.0;
         double FG_SCALINGFACTOR_GREEN = 1.0;
