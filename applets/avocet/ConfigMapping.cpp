@@ -10,6 +10,7 @@
 
 #include "config/ConfigMapping.h"
 #include "line_trigger/LineScanConfigRows.h"
+#include "lut/ProcessingConfigRows.h"
 
 namespace avocet {
 
@@ -58,12 +59,7 @@ constexpr auto kConfigurationRows = config::table<FgHxWrapperImpl>(
     KALT_CONFIG_ROW(FG_SCALINGFACTOR_RED, Double, FromStored, StoredAndApplied, 1.0),
     KALT_CONFIG_ROW(FG_SCALINGFACTOR_BLUE, Double, FromStored, StoredAndApplied, 1.0),
     KALT_CONFIG_ROW(FG_SCALINGFACTOR_GREEN, Double, FromStored, StoredAndApplied, 1.0),
-    KALT_CONFIG_ROW(FG_LUT_TYPE, Int32, FromStored, StoredAndApplied, 3),
-    KALT_CONFIG_ROW(FG_LUT_CUSTOM_FILE, Text, FromStored, Stored, NoDefault),
-    KALT_CONFIG_ROW(FG_PROCESSING_OFFSET, Double, FromStored, Stored, NoDefault),
-    KALT_CONFIG_ROW(FG_PROCESSING_GAIN, Double, FromStored, Stored, NoDefault),
-    KALT_CONFIG_ROW(FG_PROCESSING_GAMMA, Double, FromStored, Stored, NoDefault),
-    KALT_CONFIG_ROW(FG_PROCESSING_INVERT, Int32, FromStored, Stored, NoDefault),
+    KALT_PROCESSING_CONFIG_ROWS,
     KALT_LINE_SCAN_CONFIG_ROWS
 );
 // clang-format on

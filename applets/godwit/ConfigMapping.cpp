@@ -10,6 +10,8 @@
 
 #include "config/AreaScanConfigRows.h"
 #include "config/ConfigMapping.h"
+#include "lut/ProcessingConfigRows.h"
+#include "simulator/SimulatorConfigRows.h"
 
 namespace godwit {
 
@@ -23,8 +25,8 @@ using namespace config::columns;
 // clang-format off
 constexpr auto kConfigurationRows = config::table<FgHxWrapperImpl>(
     KALT_AREA_SCAN_CAMERA_CONFIG_ROWS(500, 2),
-    KALT_AREA_SCAN_SIMULATOR_CONFIG_ROWS,
-    KALT_AREA_SCAN_PROCESSING_CONFIG_ROWS,
+    KALT_SIMULATOR_CONFIG_ROWS(kalt::applets::simulator::kStartsAtFrameRate),
+    KALT_PROCESSING_CONFIG_ROWS,
     KALT_CONFIG_ROW(FG_SCALINGFACTOR_RED, Double, FromStored, StoredAndApplied, 1.0),
     KALT_CONFIG_ROW(FG_SCALINGFACTOR_BLUE, Double, FromStored, StoredAndApplied, 1.0),
     KALT_CONFIG_ROW(FG_SCALINGFACTOR_GREEN, Double, FromStored, StoredAndApplied, 1.0),

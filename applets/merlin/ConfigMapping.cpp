@@ -10,6 +10,8 @@
 
 #include "config/AreaScanConfigRows.h"
 #include "config/ConfigMapping.h"
+#include "lut/ProcessingConfigRows.h"
+#include "simulator/SimulatorConfigRows.h"
 
 namespace merlin {
 
@@ -25,9 +27,9 @@ constexpr auto kConfigurationRows = config::table<FgHxWrapperImpl>(
     KALT_AREA_SCAN_CAMERA_CONFIG_ROWS(108, 3),
     KALT_CONFIG_ROW(FG_BITALIGNMENT, Int32, FromStored, StoredAndApplied, 1),
     KALT_CONFIG_ROW(FG_CUSTOM_BIT_SHIFT_RIGHT, Int32, FromStored, StoredAndApplied, 0),
-    KALT_AREA_SCAN_SIMULATOR_CONFIG_ROWS,
+    KALT_SIMULATOR_CONFIG_ROWS(kalt::applets::simulator::kStartsAtFrameRate),
     KALT_CONFIG_ROW(FG_LUT_ENABLE, Int32, FromStored, StoredAndApplied, 0),
-    KALT_AREA_SCAN_PROCESSING_CONFIG_ROWS,
+    KALT_PROCESSING_CONFIG_ROWS,
     KALT_AREA_SCAN_TRIGGER_CONFIG_ROWS
 );
 // clang-format on

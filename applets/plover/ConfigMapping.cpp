@@ -9,6 +9,8 @@
 
 #include "config/ConfigMapping.h"
 #include "line_trigger/LineScanConfigRows.h"
+#include "lut/ProcessingConfigRows.h"
+#include "simulator/SimulatorConfigRows.h"
 
 namespace plover {
 
@@ -37,30 +39,9 @@ constexpr auto kConfigurationRows = config::table<FgHxWrapperImpl>(
     KALT_CONFIG_ROW(FG_FORMAT, Int32, FromStored, StoredAndApplied, 3),
     KALT_CONFIG_ROW(FG_BITALIGNMENT, Int32, FromStored, StoredAndApplied, 1),
     KALT_CONFIG_ROW(FG_CUSTOM_BIT_SHIFT_RIGHT, Int32, FromStored, StoredAndApplied, 0),
-    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_ENABLE, Int32, FromStored, StoredAndApplied, 0),
-    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_WIDTH, Int32, FromGetter, Stored, NoDefault),
-    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_LINE_GAP, Int32, FromGetter, Stored, NoDefault),
-    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_HEIGHT, Int32, FromStored, Stored, NoDefault),
-    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_FRAME_GAP, Int32, FromGetter, Stored, NoDefault),
-    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_PATTERN, Int32, FromStored, StoredAndApplied, 3),
-    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_PATTERN_OFFSET, Int32, FromStored, StoredAndApplied, 0),
-    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_ROLL, Int32, FromStored, StoredAndApplied, 1),
-    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_SELECT_MODE, Int32, FromStored, StoredAndApplied, 1),
-    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_PIXEL_FREQUENCY, Double, FromGetter, Stored, NoDefault),
-    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_LINERATE, Double, FromGetter, Stored, NoDefault),
-    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_FRAMERATE, Double, FromGetter, Stored, NoDefault),
-    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_TRIGGER_MODE, Int32, FromStored, StoredAndApplied, 0),
-    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_ACTIVE, Int32, FromGetter, NotLoaded, NoDefault),
-    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_PASSIVE, Int32, FromGetter, NotLoaded, NoDefault),
-    KALT_CONFIG_ROW(FG_IMG_SELECT_PERIOD, Int32, FromStored, StoredAndApplied, 1),
-    KALT_CONFIG_ROW(FG_IMG_SELECT, Int32, FromStored, StoredAndApplied, 0),
+    KALT_SIMULATOR_CONFIG_ROWS(kalt::applets::simulator::kStartsAtLineRate),
     KALT_CONFIG_ROW(FG_LUT_ENABLE, Int32, FromStored, StoredAndApplied, 0),
-    KALT_CONFIG_ROW(FG_LUT_TYPE, Int32, FromStored, StoredAndApplied, 3),
-    KALT_CONFIG_ROW(FG_LUT_CUSTOM_FILE, Text, FromStored, Stored, NoDefault),
-    KALT_CONFIG_ROW(FG_PROCESSING_OFFSET, Double, FromStored, Stored, NoDefault),
-    KALT_CONFIG_ROW(FG_PROCESSING_GAIN, Double, FromStored, Stored, NoDefault),
-    KALT_CONFIG_ROW(FG_PROCESSING_GAMMA, Double, FromStored, Stored, NoDefault),
-    KALT_CONFIG_ROW(FG_PROCESSING_INVERT, Int32, FromStored, Stored, NoDefault),
+    KALT_PROCESSING_CONFIG_ROWS,
     KALT_LINE_SCAN_CONFIG_ROWS
 );
 // clang-format on

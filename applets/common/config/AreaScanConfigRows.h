@@ -1,9 +1,9 @@
 // The configuration rows the grey and the RGB area-scan applets (Merlin, Godwit) save, load and
-// default alike, in four runs; each applet's table places its own rows between them and so keeps
-// its order: the camera, debug selections, geometry, window and camera format (with the camera
-// type's and format's start values as parameters), then the camera simulator and image selector,
-// then the lookup-table type and processing values, and last the area trigger system. Kestrel's
-// table names the same keys but saves every value from its getter.
+// default alike, in two runs; each applet's table places its own rows and the runs of the camera
+// simulator (simulator/SimulatorConfigRows.h) and the processing (lut/ProcessingConfigRows.h)
+// between them and so keeps its order: the camera, debug selections, geometry, window and camera
+// format (with the camera type's and format's start values as parameters) first, the area trigger
+// system last. Kestrel's table names the same keys but saves every value from its getter.
 #pragma once
 
 #include "config/ConfigMapping.h"
@@ -26,33 +26,6 @@
     KALT_CONFIG_ROW(FG_XOFFSET, Int32, FromStored, StoredAndApplied, 0), \
     KALT_CONFIG_ROW(FG_YOFFSET, Int32, FromStored, StoredAndApplied, 0), \
     KALT_CONFIG_ROW(FG_FORMAT, Int32, FromStored, StoredAndApplied, formatDefault)
-
-#define KALT_AREA_SCAN_SIMULATOR_CONFIG_ROWS \
-    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_ENABLE, Int32, FromStored, StoredAndApplied, 0), \
-    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_WIDTH, Int32, FromGetter, Stored, NoDefault), \
-    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_LINE_GAP, Int32, FromGetter, Stored, NoDefault), \
-    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_HEIGHT, Int32, FromStored, Stored, NoDefault), \
-    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_FRAME_GAP, Int32, FromGetter, Stored, NoDefault), \
-    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_PATTERN, Int32, FromStored, StoredAndApplied, 3), \
-    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_PATTERN_OFFSET, Int32, FromStored, StoredAndApplied, 0), \
-    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_ROLL, Int32, FromStored, StoredAndApplied, 1), \
-    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_SELECT_MODE, Int32, FromStored, StoredAndApplied, 2), \
-    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_PIXEL_FREQUENCY, Double, FromGetter, Stored, NoDefault), \
-    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_LINERATE, Double, FromGetter, Stored, NoDefault), \
-    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_FRAMERATE, Double, FromGetter, Stored, NoDefault), \
-    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_TRIGGER_MODE, Int32, FromStored, StoredAndApplied, 0), \
-    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_ACTIVE, Int32, FromGetter, NotLoaded, NoDefault), \
-    KALT_CONFIG_ROW(FG_CAMERASIMULATOR_PASSIVE, Int32, FromGetter, NotLoaded, NoDefault), \
-    KALT_CONFIG_ROW(FG_IMG_SELECT_PERIOD, Int32, FromStored, StoredAndApplied, 1), \
-    KALT_CONFIG_ROW(FG_IMG_SELECT, Int32, FromStored, StoredAndApplied, 0)
-
-#define KALT_AREA_SCAN_PROCESSING_CONFIG_ROWS \
-    KALT_CONFIG_ROW(FG_LUT_TYPE, Int32, FromStored, StoredAndApplied, 3), \
-    KALT_CONFIG_ROW(FG_LUT_CUSTOM_FILE, Text, FromStored, Stored, NoDefault), \
-    KALT_CONFIG_ROW(FG_PROCESSING_OFFSET, Double, FromStored, Stored, NoDefault), \
-    KALT_CONFIG_ROW(FG_PROCESSING_GAIN, Double, FromStored, Stored, NoDefault), \
-    KALT_CONFIG_ROW(FG_PROCESSING_GAMMA, Double, FromStored, Stored, NoDefault), \
-    KALT_CONFIG_ROW(FG_PROCESSING_INVERT, Int32, FromStored, Stored, NoDefault)
 
 #define KALT_AREA_SCAN_TRIGGER_CONFIG_ROWS \
     KALT_CONFIG_ROW(FG_AREATRIGGERMODE, Int32, FromStored, Applied, 1), \
