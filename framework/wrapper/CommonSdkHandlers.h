@@ -293,19 +293,20 @@ public:
     KALT_STORED_VALUE_GETTER(FG_SENDSOFTWARETRIGGER, std::uint32_t)
 #undef KALT_STORED_VALUE_GETTER
 
+    // Whether a code is a Camera Link format with a bit depth, as cameraFormatBitDepth would answer.
+    static bool hasCameraFormatBitDepth(std::int32_t format) {
+        return findCameraFormatDepth(format) != nullptr;
+    }
+
     // The bits per component of a Camera Link format and whether it carries three components;
     // -2031 for a code that is no Camera Link format.
     static void cameraFormatBitDepth(std::int32_t format, std::uint32_t& bits, bool& threeComponents) {
-        for (const CameraFormatDepth& row : kCameraFormatDepths) {
-            for (std::int32_t code : row.formats) {
-                if (code != 0 && code == format) {
-                    bits = row.bits;
-                    threeComponents = row.threeComponents;
-                    return;
-                }
-            }
+        const CameraFormatDepth* row = findCameraFormatDepth(format);
+        if (row == nullptr) {
+            throw codes::kRuntimeFailed;
         }
-        throw codes::kRuntimeFailed;
+        bits = row->bits;
+        threeComponents = row->threeComponents;
     }
 
     // Fills table (2^inBits entries) with the curve ((i / (N - 1) + offset) * gain)^(1 / gamma)
@@ -356,6 +357,18 @@ private:
         {{214, 320, 321, 500}, 8, true},
         {{216, 218, 322}, 10, true},
     };
+
+    // The bit depth of a Camera Link format; nullptr for a code that is no Camera Link format.
+    static const CameraFormatDepth* findCameraFormatDepth(std::int32_t format) {
+        for (const CameraFormatDepth& row : kCameraFormatDepths) {
+            for (std::int32_t code : row.formats) {
+                if (code != 0 && code == format) {
+                    return &row;
+                }
+            }
+        }
+        return nullptr;
+    }
 
     static void copyText(const std::string& text, char* out) {
         std::memcpy(out, text.c_str(), text.size() + 1);

@@ -183,7 +183,7 @@ public:
 
     void updateLimits_FG_SENSORWIDTH() {
         if constexpr (Applet::kLineGeometry.sensorMaxNeedsKnownFormat) {
-            if (!hasBitDepth(self().sdkShadow.FG_CAMERA_LINK_CAMTYPE)) {
+            if (!Applet::hasCameraFormatBitDepth(self().sdkShadow.FG_CAMERA_LINK_CAMTYPE)) {
                 return;
             }
         }
@@ -198,17 +198,6 @@ private:
     static constexpr std::int32_t kRefused = codes::kValueNotAllowed;
 
     Applet& self() { return static_cast<Applet&>(*this); }
-
-    static bool hasBitDepth(std::int32_t format) {
-        std::uint32_t bits = 0;
-        bool threeComponents = false;
-        try {
-            Applet::cameraFormatBitDepth(format, bits, threeComponents);
-            return true;
-        } catch (std::int32_t) {
-            return false;
-        }
-    }
 
     // The base mode of a format: its position in the allowed table; -6000 for any other code.
     static std::uint32_t baseModeOf(std::int32_t format) {
