@@ -19,7 +19,6 @@ namespace {
 
 using namespace kalt_test;
 using namespace kalt::sdk;
-using kalt::host::AppletInstance;
 
 constexpr std::uint64_t kDevice = 0xA70D;
 const std::string kSorter = "Device1_Process0_Buffer_0_TapGeometrySorter_";
@@ -30,8 +29,7 @@ protected:
     void SetUp() override {
         AppletFixture::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        instance = std::make_unique<AppletInstance>(library(), kDevice, 0);
-        ASSERT_TRUE(instance->created()) << instance->creationError();
+        ASSERT_TRUE(openOn(kDevice, 0).created());
         sdk = std::make_unique<SdkParameters>(*instance);
     }
     std::int32_t set(std::int32_t id, std::uint32_t value) { return sdk->set(id, value); }

@@ -26,16 +26,7 @@ constexpr std::uint32_t kSkipDefaults = 1;
 class GodwitStartUp : public AppletFixture<::testing::Test> {
 protected:
     std::string appletName() const override { return "Godwit"; }
-    kalt::host::AppletInstance& open(std::uint32_t flags) {
-        instance = std::make_unique<kalt::host::AppletInstance>(library(), 0x6D18, flags);
-        EXPECT_TRUE(instance->created()) << instance->creationError();
-        return *instance;
-    }
-    std::int32_t getInt(std::int32_t id) {
-        std::int32_t value = -1;
-        EXPECT_EQ(exports().Fg_getParameterWithType(instance->slot(), id, &value, 0, kTypeInt32), 0) << id;
-        return value;
-    }
+    kalt::host::AppletInstance& open(std::uint32_t flags) { return openOn(0x6D18, flags); }
 };
 
 TEST_F(GodwitStartUp, DescriptionHasItsCategoriesAndOneRgbFormat) {

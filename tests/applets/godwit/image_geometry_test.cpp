@@ -34,13 +34,10 @@ protected:
     std::string appletName() const override { return "Godwit"; }
     void SetUp() override {
         AppletFixture::SetUp();
-        instance = std::make_unique<kalt::host::AppletInstance>(library(), 0x6D17, 0);
-        ASSERT_TRUE(instance->created()) << instance->creationError();
+        ASSERT_TRUE(openOn(0x6D17, 0).created());
         ksim_journalClear();
     }
-    std::int32_t set(std::int32_t id, std::uint32_t value) {
-        return exports().Fg_setParameterWithType(instance->slot(), id, &value, 0, kTypeUInt32);
-    }
+    std::int32_t set(std::int32_t id, std::uint32_t value) { return setUInt(id, value); }
     std::uint32_t nodeMax(std::int32_t id) {
         const ParameterInfoNode* node = instance->nodeOf(id);
         EXPECT_NE(node, nullptr) << id;

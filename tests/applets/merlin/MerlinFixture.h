@@ -28,12 +28,7 @@ class MerlinTest : public AppletFixture<::testing::Test> {
 protected:
     std::string appletName() const override { return "Merlin"; }
 
-    kalt::host::AppletInstance& open(std::uint32_t flags = 0) {
-        instance.reset();
-        instance = std::make_unique<kalt::host::AppletInstance>(library(), kDevice, flags);
-        EXPECT_TRUE(instance->created()) << instance->creationError();
-        return *instance;
-    }
+    kalt::host::AppletInstance& open(std::uint32_t flags = 0) { return openOn(kDevice, flags); }
     // The instance over a variant of the design, which stays the open design until the test ends.
     kalt::host::AppletInstance& openVariant(const std::string& variant, std::uint32_t flags = 0) {
         folder.emplace("merlin-" + variant);
@@ -47,9 +42,6 @@ protected:
         folder.reset();
     }
 
-    std::int32_t set(std::int32_t id, const void* value, std::int32_t type) {
-        return exports().Fg_setParameterWithType(instance->slot(), id, value, 0, type);
-    }
     // A design parameter's value as the simulated board holds it.
     static std::uint32_t design(const char* name) {
         std::uint32_t value = 0xDEADBEEF;

@@ -29,9 +29,7 @@ protected:
 
     void open(std::uint32_t flags) {
         sdk.reset();
-        instance.reset();
-        instance = std::make_unique<kalt::host::AppletInstance>(library(), kDevice, flags);
-        ASSERT_TRUE(instance->created()) << instance->creationError();
+        ASSERT_TRUE(openOn(kDevice, flags).created());
         sdk = std::make_unique<SdkParameters>(*instance);
         ksim_journalClear();
     }

@@ -29,17 +29,7 @@ constexpr std::uint32_t kSkipDefaults = 1;
 class PloverMainRoad : public AppletFixture<::testing::Test> {
 protected:
     std::string appletName() const override { return "Plover"; }
-    AppletInstance& open(std::uint32_t flags = 0) {
-        instance = std::make_unique<AppletInstance>(library(), kDevice, flags);
-        EXPECT_TRUE(instance->created()) << instance->creationError();
-        return *instance;
-    }
-    std::int32_t set(std::int32_t id, const void* value, std::int32_t type = 2) {
-        return exports().Fg_setParameterWithType(instance->slot(), id, value, 0, type);
-    }
-    std::int32_t get(std::int32_t id, void* value, std::int32_t type = 2) {
-        return exports().Fg_getParameterWithType(instance->slot(), id, value, 0, type);
-    }
+    AppletInstance& open(std::uint32_t flags = 0) { return openOn(kDevice, flags); }
 };
 
 TEST_F(PloverMainRoad, WithoutTheDefaultsCreationWritesNothingAndStoredValuesAnswer) {

@@ -128,7 +128,18 @@ protected:
     const kalt::host::AppletLibrary& library() const { return appletLibrary(appletName()); }
     const kalt::host::AppletExports& exports() const { return library().exports(); }
 
+    // A new instance on the device (the previous one freed first).
+    kalt::host::AppletInstance& openOn(std::uint64_t device, std::uint32_t flags) {
+        instance.reset();
+        instance = std::make_unique<kalt::host::AppletInstance>(library(), device, flags);
+        EXPECT_TRUE(instance->created()) << appletName() << ": " << instance->creationError();
+        return *instance;
+    }
+
     // SDK parameters of the open instance (DMA 0) in the representation of their type code.
+    std::int32_t set(std::int32_t id, const void* value, std::int32_t type = kTypeUInt32) {
+        return exports().Fg_setParameterWithType(instance->slot(), id, value, 0, type);
+    }
     std::int32_t setInt(std::int32_t id, std::int32_t value) {
         return exports().Fg_setParameterWithType(instance->slot(), id, &value, 0, kTypeInt32);
     }
@@ -138,7 +149,7 @@ protected:
     std::int32_t setDouble(std::int32_t id, double value) {
         return exports().Fg_setParameterWithType(instance->slot(), id, &value, 0, kTypeDouble);
     }
-    template <class T> std::int32_t get(std::int32_t id, T* value, std::int32_t type) {
+    std::int32_t get(std::int32_t id, void* value, std::int32_t type = kTypeUInt32) {
         return exports().Fg_getParameterWithType(instance->slot(), id, value, 0, type);
     }
     // The value read; a failed read fails the test and answers the marker value.
@@ -167,12 +178,7 @@ protected:
     std::string appletName() const override { return GetParam(); }
 
     // A new instance on the device (the previous one freed first); its slot.
-    void** open(std::uint64_t device, std::uint32_t flags) {
-        instance.reset();
-        instance = std::make_unique<kalt::host::AppletInstance>(library(), device, flags);
-        EXPECT_TRUE(instance->created()) << GetParam() << ": " << instance->creationError();
-        return instance->slot();
-    }
+    void** open(std::uint64_t device, std::uint32_t flags) { return openOn(device, flags).slot(); }
 };
 
 } // namespace kalt_test
