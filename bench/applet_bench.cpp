@@ -64,46 +64,26 @@ struct AppletRow {
     std::vector<HeavySetter> heavySetters;
 };
 
+// Heavy setters that several applets share, as they build in the same code.
+const HeavySetter kAreaSorter{
+    "FG_TAPGEOMETRY", FG_TAPGEOMETRY, kUInt32, {0x2100211, 0x1100110}, "area sorter (2X2YE / 1X1Y)"};
+const HeavySetter kLineSorter{
+    "FG_TAPGEOMETRY", FG_TAPGEOMETRY, kUInt32, {0x1100000, 0x2100000}, "line sorter (1X / 2X)"};
+const HeavySetter kTriggerState{
+    "FG_TRIGGERSTATE", FG_TRIGGERSTATE, kUInt32, {0, 2}, "trigger active / sync stop"};
+const HeavySetter kLinePeriod{
+    "FG_LINEPERIODE", FG_LINEPERIODE, kDouble, {100.0, 200.0}, "line trigger timing with limit updates"};
+HeavySetter gamma(const char* what) {
+    return {"FG_PROCESSING_GAMMA", FG_PROCESSING_GAMMA, kDouble, {2.2, 1.0}, what};
+}
+
 // The applets benchmarked (bench/CMakeLists.txt depends on every applet library that is built).
 const std::vector<AppletRow> kApplets = {
-    {"Kestrel",
-     {
-         {"FG_TAPGEOMETRY", FG_TAPGEOMETRY, kUInt32, {0x2100211, 0x1100110}, "line sorter (2X2YE / 1X1Y)"},
-         {"FG_PROCESSING_GAMMA", FG_PROCESSING_GAMMA, kDouble, {2.2, 1.0}, "three 4096-entry lookup tables"},
-         {"FG_TRIGGERSTATE", FG_TRIGGERSTATE, kUInt32, {0, 2}, "trigger active / sync stop"},
-     }},
-    {"Plover",
-     {
-         {"FG_PROCESSING_GAMMA", FG_PROCESSING_GAMMA, kDouble, {2.2, 1.0}, "lookup table computation"},
-         {"FG_LINEPERIODE",
-          FG_LINEPERIODE,
-          kDouble,
-          {100.0, 200.0},
-          "line trigger timing with limit updates"},
-         {"FG_TAPGEOMETRY", FG_TAPGEOMETRY, kUInt32, {0x1100000, 0x2100000}, "line sorter (1X / 2X)"},
-     }},
-    {"Merlin",
-     {
-         {"FG_TAPGEOMETRY", FG_TAPGEOMETRY, kUInt32, {0x2100211, 0x1100110}, "area sorter (2X2YE / 1X1Y)"},
-         {"FG_PROCESSING_GAMMA", FG_PROCESSING_GAMMA, kDouble, {2.2, 1.0}, "grey lookup table computation"},
-         {"FG_TRIGGERSTATE", FG_TRIGGERSTATE, kUInt32, {0, 2}, "trigger active / sync stop"},
-     }},
-    {"Avocet",
-     {
-         {"FG_PROCESSING_GAMMA", FG_PROCESSING_GAMMA, kDouble, {2.2, 1.0}, "three 256-entry lookup tables"},
-         {"FG_LINEPERIODE",
-          FG_LINEPERIODE,
-          kDouble,
-          {100.0, 200.0},
-          "line trigger timing with limit updates"},
-         {"FG_TAPGEOMETRY", FG_TAPGEOMETRY, kUInt32, {0x1100000, 0x2100000}, "line sorter (1X / 2X)"},
-     }},
-    {"Godwit",
-     {
-         {"FG_TAPGEOMETRY", FG_TAPGEOMETRY, kUInt32, {0x2100211, 0x1100110}, "area sorter (2X2YE / 1X1Y)"},
-         {"FG_PROCESSING_GAMMA", FG_PROCESSING_GAMMA, kDouble, {2.2, 1.0}, "three 256-entry lookup tables"},
-         {"FG_TRIGGERSTATE", FG_TRIGGERSTATE, kUInt32, {0, 2}, "trigger active / sync stop"},
-     }},
+    {"Kestrel", {kAreaSorter, gamma("three 4096-entry lookup tables"), kTriggerState}},
+    {"Plover", {gamma("lookup table computation"), kLinePeriod, kLineSorter}},
+    {"Merlin", {kAreaSorter, gamma("grey lookup table computation"), kTriggerState}},
+    {"Avocet", {gamma("three 256-entry lookup tables"), kLinePeriod, kLineSorter}},
+    {"Godwit", {kAreaSorter, gamma("three 256-entry lookup tables"), kTriggerState}},
 };
 
 using RuntimeSet = std::int32_t (*)(void*, std::int32_t, const void*, std::uint32_t, std::int32_t);
