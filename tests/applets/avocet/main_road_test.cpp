@@ -25,9 +25,6 @@ using namespace kalt::sdk;
 using kalt::host::AppletInstance;
 
 constexpr std::uint64_t kDevice = 0xA70C;
-constexpr std::uint32_t kSkipDefaults = 1;
-constexpr std::int32_t kReadWrite = 7;
-constexpr std::int32_t kReadOnly = 1;
 
 class AvocetMainRoad : public AppletFixture<::testing::Test> {
 protected:

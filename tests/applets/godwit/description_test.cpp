@@ -21,8 +21,6 @@ using namespace kalt_test;
 using namespace kalt_test::description;
 using namespace kalt::sdk;
 
-constexpr std::uint32_t kSkipDefaults = 1;
-
 class GodwitStartUp : public AppletFixture<::testing::Test> {
 protected:
     std::string appletName() const override { return "Godwit"; }

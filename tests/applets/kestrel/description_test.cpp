@@ -28,12 +28,12 @@ namespace {
 
 using kalt::host::AppletInstance;
 using namespace kalt_test::description;
+using kalt_test::kSkipDefaults;
 using kestrel_test::kestrelLibrary;
 using kestrel_test::ScopedEnv;
 using kestrel_test::ScopedWorkFolder;
 
 constexpr std::uint64_t kDevice = 0x4B36;
-constexpr std::uint32_t kSkipDefaults = 1;
 constexpr std::int32_t kTypeInt32 = 1;
 constexpr std::int32_t kTypeText = 6;
 constexpr std::int32_t kRegisterIdBase = 1000000;

@@ -22,7 +22,6 @@ using namespace kalt_test;
 using namespace kalt::sdk;
 
 inline constexpr std::uint64_t kDevice = 0x3E71;
-inline constexpr std::uint32_t kSkipDefaults = 1;
 
 class MerlinTest : public AppletFixture<::testing::Test> {
 protected:

@@ -24,7 +24,6 @@ using namespace kalt::sdk;
 using kalt::host::AppletInstance;
 
 constexpr std::uint64_t kDevice = 0x9107;
-constexpr std::uint32_t kSkipDefaults = 1;
 
 class PloverMainRoad : public AppletFixture<::testing::Test> {
 protected:

@@ -38,6 +38,13 @@ inline constexpr std::int32_t kTypeUInt64 = 4;
 inline constexpr std::int32_t kTypeDouble = 5;
 inline constexpr std::int32_t kTypeText = 6;
 
+// Std_entry's flag that skips the defaults.
+inline constexpr std::uint32_t kSkipDefaults = 1;
+
+// Access modes of parameter-description nodes.
+inline constexpr std::int32_t kReadWrite = 7;
+inline constexpr std::int32_t kReadOnly = 1;
+
 // The folder of the running test program, where the libraries and the .hap files are built (or
 // copied, for a program in a folder of its own); as an absolute path taken on the first call, so
 // ask before changing the working directory.

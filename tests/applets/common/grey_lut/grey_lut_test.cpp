@@ -35,8 +35,6 @@ constexpr std::int32_t kFileFailed = -5001;
 constexpr std::int32_t kInjected = -91; // a design write refused by the simulated runtime
 constexpr std::int32_t kCustom = 0;
 constexpr std::int32_t kProcessing = 3;
-constexpr std::int32_t kReadWrite = 7;
-constexpr std::int32_t kReadOnly = 1;
 
 const std::string kTable = "Device1_Process0_LookupTable_LookupTable_LUTcontent";
 const std::int32_t kProcessingIds[] = {FG_PROCESSING_GAIN, FG_PROCESSING_GAMMA, FG_PROCESSING_OFFSET,

@@ -21,12 +21,12 @@
 namespace line_trigger_test {
 
 using namespace kalt::sdk;
+using kalt_test::kReadOnly;
+using kalt_test::kReadWrite;
 using kalt_test::kValueNotAllowed;
 
 inline constexpr std::uint64_t kDevice = 0x11E5;
 inline constexpr std::int32_t kInjected = -7777; // a runtime failure the tests inject
-inline constexpr std::int32_t kReadWrite = 7;
-inline constexpr std::int32_t kReadOnly = 1;
 
 // One design write: the name without its module prefix, the type code and the value's bits.
 struct Write {

@@ -26,9 +26,6 @@ using namespace kalt::sdk;
 using namespace kalt_test;
 
 constexpr std::uint64_t kDevice = 0x5C6;
-constexpr std::uint32_t kSkipDefaults = 1;
-constexpr std::int32_t kReadWrite = 7;
-constexpr std::int32_t kReadOnly = 1;
 constexpr std::int32_t kPixelFrequencyMode = 0;
 constexpr std::int32_t kLineRateMode = 1;
 constexpr std::int32_t kFrameRateMode = 2;
