@@ -52,13 +52,14 @@ public:
     static constexpr std::size_t kProcessCount = 1;
     // What the shared geometry parts leave to the applet: windows and sensors from 4 pixels in
     // steps of 1; a frame buffer of one bank whose line capacity is used as it is (its line span
-    // counted in 32 bits), and a Camera Link input made for the one RGB format; a sorter of four
-    // selects whose taps take their share of the line unrounded.
+    // counted in 32 bits) and asked from every vantage point, and a Camera Link input made for the
+    // one RGB format; a sorter of four selects whose taps take their share of the line unrounded.
     static constexpr kalt::applets::RoiRules kRegionOfInterest{.minWidth = 4, .widthInFours = false};
     static constexpr kalt::applets::AreaGeometryRules kAreaGeometry{
         .minSensorWidth = 4,
         .frameBuffer = {.bankFactor = 1, .widthStep = 1, .narrowLineSpan = true},
-        .cameraBaseMode = false};
+        .cameraBaseMode = false,
+        .sensorSizeAsksCapacityEverywhere = true};
     static constexpr kalt::applets::TapSorterRules kTapGeometrySorter{.selects = 4, .tapWidthInFours = false};
     // Three tables of 256 entries of 8 bits, one per component; the processing gain reaches 256.
     static constexpr kalt::applets::LutShape kLut = kalt::applets::kRgbLutShape;

@@ -48,8 +48,9 @@ public:
     static constexpr const char* kHapFileName = "Kestrel.hap";
     static constexpr std::size_t kProcessCount = 1;
     // What the shared image-path parts leave to the applet: windows and sensors from 8 pixels,
-    // windows in steps of 4; a frame buffer of four banks, whose width bound is a multiple of 4;
-    // three tables of 4096 entries of 12 bits.
+    // windows in steps of 4; a frame buffer of four banks, whose width bound is a multiple of 4 and
+    // whose capacity the sensor size asks only from the bottom, where it bounds it; three tables of
+    // 4096 entries of 12 bits.
     static constexpr kalt::applets::RoiRules kRegionOfInterest{.minWidth = 8, .widthInFours = true};
     static constexpr kalt::applets::AreaGeometryRules kAreaGeometry{
         .minSensorWidth = 8, .frameBuffer = {.bankFactor = 4, .widthStep = 4, .narrowLineSpan = false}};

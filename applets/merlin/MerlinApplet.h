@@ -50,10 +50,12 @@ public:
     static constexpr std::size_t kProcessCount = 1;
     // What the shared image-path parts leave to the applet, as for every area-scan applet: windows
     // and sensors from 8 pixels, windows in steps of 4; a frame buffer of four banks, whose width
-    // bound is a multiple of 4.
+    // bound is a multiple of 4 and whose capacity the sensor size asks from every vantage point.
     static constexpr kalt::applets::RoiRules kRegionOfInterest{.minWidth = 8, .widthInFours = true};
     static constexpr kalt::applets::AreaGeometryRules kAreaGeometry{
-        .minSensorWidth = 8, .frameBuffer = {.bankFactor = 4, .widthStep = 4, .narrowLineSpan = false}};
+        .minSensorWidth = 8,
+        .frameBuffer = {.bankFactor = 4, .widthStep = 4, .narrowLineSpan = false},
+        .sensorSizeAsksCapacityEverywhere = true};
     // One grey table of 4096 entries of 16 bits, Plover's.
     static constexpr kalt::applets::LutShape kLut = kalt::applets::kGreyLutShape;
     static constexpr std::size_t kLutSize = kLut.entries();

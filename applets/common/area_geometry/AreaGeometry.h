@@ -6,8 +6,8 @@
 // changes then re-apply whatever depends on the window's position (applyWindowPhase). Seen from
 // the bottom the sensor must fit the frame buffer, whose capacity along one axis follows from the
 // sensor's size along the other. The applet supplies what differs in Applet::kAreaGeometry
-// (AreaGeometryRules): the smallest sensor width, how its frame buffer is counted and whether the
-// Camera Link input takes a base mode.
+// (AreaGeometryRules): the smallest sensor width, how its frame buffer is counted, whether the
+// Camera Link input takes a base mode and whether the sensor size asks the capacity from the top.
 #pragma once
 
 #include "SharedHandlers.h"
@@ -51,6 +51,11 @@ struct AreaGeometryRules {
     // The design's Camera Link input is told the camera's base mode; an input made for one format
     // (the RGB designs) takes nothing.
     bool cameraBaseMode = true;
+    // The sensor-size setters work out the frame buffer's capacity from every vantage point, not
+    // only from the bottom where it bounds the size: a stored format without a bit depth (which a
+    // configuration file can leave) or an unreadable RAM width then refuses the size from the top
+    // as well, before anything is written.
+    bool sensorSizeAsksCapacityEverywhere = false;
 };
 
 namespace area_geometry {
@@ -186,7 +191,8 @@ private:
     }
 
     // Width and height alike: at least the smallest size, at most the frame buffer's longest line or
-    // most lines, and from the bottom no more than the buffer holds; the window must still fit.
+    // most lines, and from the bottom no more than the buffer holds (which the applet's rule may
+    // have worked out from the top as well); the window must still fit.
     void setSensorSize(Axis axis, std::uint32_t value, bool throwOnError) {
         Applet& a = self();
         auto& s = a.sdkShadow;
@@ -198,8 +204,12 @@ private:
                     throw kRefused;
                 }
                 std::uint32_t limit = roi::longest(axis);
-                if (roi::isBottom(s.FG_VANTAGEPOINT)) {
-                    limit = std::min(limit, bufferCapacity(axis));
+                const bool bottom = roi::isBottom(s.FG_VANTAGEPOINT);
+                if (bottom || Applet::kAreaGeometry.sensorSizeAsksCapacityEverywhere) {
+                    const std::uint32_t capacity = bufferCapacity(axis);
+                    if (bottom) {
+                        limit = std::min(limit, capacity);
+                    }
                 }
                 if (value > limit) {
                     throw kRefused;

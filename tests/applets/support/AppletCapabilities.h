@@ -17,6 +17,8 @@ inline const std::vector<std::string> kEveryCompleteApplet = {"Kestrel", "Plover
                                                               "Godwit"};
 // The area trigger system (applets/common/area_trigger).
 inline const std::vector<std::string> kAppletsWithAreaTrigger = {"Kestrel", "Merlin", "Godwit"};
+// The area geometry: sensor size, vantage point and frame buffer (applets/common/area_geometry).
+inline const std::vector<std::string> kAppletsWithAreaGeometry = {"Kestrel", "Merlin", "Godwit"};
 // Every applet whose configuration table is built: creation applies its defaults, and
 // configuration files save and load its values.
 inline const std::vector<std::string> kAppletsWithConfigurationTable = {"Kestrel", "Plover", "Merlin",
