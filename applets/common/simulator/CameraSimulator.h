@@ -144,7 +144,10 @@ public:
                     throw codes::kValueNotAllowed;
                 }
             },
-            [&] { configureSimulatorLineGeometry(value, modeLineGap()); });
+            [&] {
+                keepingGeometryOnRefusal(kLine,
+                                         [&] { configureSimulatorLineGeometry(value, modeLineGap()); });
+            });
         if (done) {
             updateLimits_FG_CAMERASIMULATOR_LINE_GAP();
             updateLimits_FG_CAMERASIMULATOR_HEIGHT();
@@ -180,11 +183,20 @@ public:
                 }
             },
             [&] {
-                configureSimulatorFrameGeometry(value, modeFrameGap());
-                if (mode() == kFrameRate) {
-                    // The line period that gives the frame rate depends on the height.
-                    set_FG_CAMERASIMULATOR_FRAMERATE(a.sdkShadow.FG_CAMERASIMULATOR_FRAMERATE, true);
+                if (mode() != kFrameRate) {
+                    keepingGeometryOnRefusal(kFrame,
+                                             [&] { configureSimulatorFrameGeometry(value, modeFrameGap()); });
+                    return;
                 }
+                // The line period that gives the frame rate depends on the height. The height's
+                // bound came from the rate the whole clocks give, which may lie a rounding step
+                // below the rate as it was set: the rate is kept as far as the taller frame can
+                // run it, so that the height the tree shows is taken.
+                keepingGeometryOnRefusal(kFrame | kLine | kLinePeriod, [&] {
+                    configureSimulatorFrameGeometry(value, modeFrameGap());
+                    set_FG_CAMERASIMULATOR_FRAMERATE(
+                        frameRateInRange(a.sdkShadow.FG_CAMERASIMULATOR_FRAMERATE), true);
+                });
             });
         if (done) {
             updateLimits_FG_CAMERASIMULATOR_WIDTH();
@@ -502,6 +514,10 @@ private:
         {kReadOnly, kReadOnly, kReadWrite, kReadOnly, kReadOnly},
     };
 
+    // Design writes that went through, so that a refused change knows whether it left anything
+    // in the design to take back.
+    std::uint64_t designWrites = 0;
+
     SimulatorState& state() { return simulator; }
     std::int32_t mode() { return self().sdkShadow.FG_CAMERASIMULATOR_SELECT_MODE; }
     // The line gap exists only in pixel-frequency mode, the frame gap in all but frame-rate mode.
@@ -566,9 +582,13 @@ private:
         if (!(clocks >= 0.0 && clocks < 4294967296.0)) {
             throw codes::kValueNotAllowed;
         }
+        writeSequence(static_cast<std::uint32_t>(clocks), 1);
+    }
+    // The clocks of one sequence, then how many of them carry pixels.
+    void writeSequence(std::uint32_t clocks, std::uint32_t active) {
         write(&Applet::setHx_Device1_Process0_CameraSimulator_PixelFrequency_SequenceLength_ImageWidth,
-              static_cast<std::uint32_t>(clocks));
-        write(&Applet::setHx_Device1_Process0_CameraSimulator_PixelFrequency_ActivePixel_Number, 1u);
+              clocks);
+        write(&Applet::setHx_Device1_Process0_CameraSimulator_PixelFrequency_ActivePixel_Number, active);
     }
 
     void showAccessOfMode(std::int32_t speedMode) {
@@ -640,6 +660,53 @@ private:
     // One 32-bit design value through its accessor, failures raised.
     template <class Accessor> void write(Accessor accessor, std::uint32_t value) {
         (self().*accessor)(&value, 0, 2, true);
+        ++designWrites;
+    }
+
+    // What a size change may rewrite in the design: the line geometry, the frame geometry, the
+    // line period of a rate.
+    static constexpr unsigned kLine = 1;
+    static constexpr unsigned kFrame = 2;
+    static constexpr unsigned kLinePeriod = 4;
+
+    // Runs a change of the simulator's size. Refused after some of its design writes went through
+    // (by a write the runtime refuses, or by a rate that no longer fits), it puts back in the
+    // design what the change reaches, as it was, and the geometry the getters answer with it, then
+    // passes the refusal on: the size is applied whole or not at all. Putting back is as far as
+    // the runtime takes it; the refusal's own code is what the caller gets.
+    template <class Change> void keepingGeometryOnRefusal(unsigned reach, Change&& change) {
+        const SimulatorState before = state();
+        std::uint32_t sequence = 0;
+        std::uint32_t active = 0;
+        if (reach & kLinePeriod) {
+            sequence = sequenceLength();
+            active = activeClocks();
+        }
+        const std::uint64_t writesBefore = designWrites;
+        try {
+            change();
+        } catch (std::int32_t) {
+            if (designWrites != writesBefore) {
+                auto putBack = [](auto&& restore) {
+                    try {
+                        restore();
+                    } catch (std::int32_t) {
+                    }
+                };
+                if (reach & kLinePeriod) {
+                    putBack([&] { writeSequence(sequence, active); });
+                }
+                if (reach & kLine) {
+                    putBack([&] { configureSimulatorLineGeometry(before.width, before.lineGap); });
+                }
+                if (reach & kFrame) {
+                    putBack([&] { configureSimulatorFrameGeometry(before.height, before.frameGap); });
+                }
+            }
+            // The geometry is noted before it is written: a refused first write changes it too.
+            state() = before;
+            throw;
+        }
     }
     template <class Accessor> std::uint32_t read(Accessor accessor) {
         std::uint32_t value = 0;
