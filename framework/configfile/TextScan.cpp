@@ -193,4 +193,20 @@ std::string formatDouble12(double value) {
     return std::string(text, result.ptr);
 }
 
+std::string formatDoubleRoundTrip(double value) {
+    constexpr int kShortest = 12;
+    constexpr int kEnough = std::numeric_limits<double>::max_digits10;
+    char text[40];
+    for (int precision = kShortest;; ++precision) {
+        const auto result =
+            std::to_chars(text, text + sizeof text, value, std::chars_format::general, precision);
+        double readBack = 0.0;
+        const auto parsed = std::from_chars(text, result.ptr, readBack);
+        // NaN never compares equal to itself; it ends at the precision that suffices for every value.
+        if (precision == kEnough || (parsed.ec == std::errc{} && readBack == value)) {
+            return std::string(text, result.ptr);
+        }
+    }
+}
+
 } // namespace kalt::files

@@ -63,5 +63,9 @@ std::string formatUInt(std::uint64_t value);
 // The shortest text of 12 significant digits in the default notation (what %.12g gives in the
 // "C" locale): 0.1 gives "0.1", 1.0 gives "1", 125000000.0 gives "125000000".
 std::string formatDouble12(double value);
+// The same text where 12 significant digits read back as the same double; otherwise the fewest
+// digits (at most 17) that do: 0.5 gives "0.5", 125000000.0 "125000000", 499.99999999999994
+// "499.99999999999994", the largest double "1.7976931348623157e+308".
+std::string formatDoubleRoundTrip(double value);
 
 } // namespace kalt::files

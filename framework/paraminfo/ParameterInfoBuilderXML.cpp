@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -13,8 +14,13 @@ constexpr std::string_view genApiNamespace = "http://www.genicam.org/GenApi/Vers
 constexpr std::string_view schemaInstanceNamespace = "http://www.w3.org/2001/XMLSchema-instance";
 constexpr std::string_view genApiSchemaFile = "GenApiSchema_Version_1_0.xsd";
 constexpr std::string_view rootCategoryName = "Root";
+constexpr std::string_view portName = "DevicePort";
 // Direct register access parameters are a diagnosis aid and never described to GenApi clients.
 constexpr std::string_view directRegisterAccessCategory = "Direct Register Access";
+// A parameter's register is named after it with this suffix (all but strings).
+constexpr std::string_view registerSuffix = "_Reg";
+// Appended to a category's identifier when a feature or register already has that name.
+constexpr std::string_view categorySuffix = "_Category";
 
 std::string_view textOf(const char* text) {
     return text != nullptr ? std::string_view(text) : std::string_view{};
@@ -97,6 +103,8 @@ private:
     void writeEnumerationFeature(const ParameterInfoNode& node);
     void writeStringFeature(const ParameterInfoNode& node);
     void writeDoubleFeature(const ParameterInfoNode& node);
+    void keepCategoryNamesUnique();
+    bool isOtherElementName(std::string_view name) const;
     // Appends the parts and a line feed.
     template <class... Parts> void line(const Parts&... parts) {
         (out.append(parts), ...);
@@ -105,6 +113,14 @@ private:
 
     std::string& out;
     XmlCategory root;
+    // The parameters written so far, by name (the tree's text, which lives as long as the
+    // writer), each with whether a register "<name>_Reg" goes with it (all but strings). The
+    // categories are named last, against these.
+    struct WrittenParameter {
+        std::string_view name;
+        bool withRegister;
+    };
+    std::vector<WrittenParameter> written;
 };
 
 void DocumentWriter::writeHeader(std::string_view modelName) {
@@ -161,6 +177,7 @@ void DocumentWriter::writeNode(const ParameterInfoNode& node, const ParameterInf
         return;
     }
     addFeature(textOf(parent.displayName), textOf(node.name));
+    written.push_back({textOf(node.name), node.kind != PARAMETER_INFO_STRING});
     out.append("\n\r");
 }
 
@@ -187,7 +204,7 @@ void DocumentWriter::writeRegisterCommon(const ParameterInfoNode& node, int leng
     const bool writable = (node.access & 2) != 0;
     const char* mode = readable && writable ? "RW" : readable ? "RO" : writable ? "WO" : "";
     line("<AccessMode>", mode, "</AccessMode>");
-    line("<pPort>DevicePort</pPort>");
+    line("<pPort>", portName, "</pPort>");
 }
 
 void DocumentWriter::writeDescription(const ParameterInfoNode& node) {
@@ -205,15 +222,15 @@ void DocumentWriter::writeRegisterNamePart(const ParameterInfoNode& node) {
 
 void DocumentWriter::writeIntegerFeature(const ParameterInfoNode& node) {
     const std::string name = xmlEscape(textOf(node.name));
-    // Limits are written as unsigned 64-bit numbers: kind 1 as its unsigned 32-bit value, the
-    // signed kind sign-extended first (-1 reads 18446744073709551615).
-    std::uint64_t min = 0;
-    std::uint64_t max = 0;
-    std::uint64_t inc = 0;
+    // GenApi integers are signed 64-bit numbers, so each kind's values are written as what they
+    // are: the signed kind as signed (-1), the other as its unsigned 32-bit value (4294967294).
+    std::int64_t min = 0;
+    std::int64_t max = 0;
+    std::int64_t inc = 0;
     if (node.kind == PARAMETER_INFO_INT32_SIGNED) {
-        min = static_cast<std::uint64_t>(static_cast<std::int64_t>(node.value.int32Limits.min));
-        max = static_cast<std::uint64_t>(static_cast<std::int64_t>(node.value.int32Limits.max));
-        inc = static_cast<std::uint64_t>(static_cast<std::int64_t>(node.value.int32Limits.inc));
+        min = node.value.int32Limits.min;
+        max = node.value.int32Limits.max;
+        inc = node.value.int32Limits.inc;
     } else {
         min = node.value.uint32Limits.min;
         max = node.value.uint32Limits.max;
@@ -228,10 +245,10 @@ void DocumentWriter::writeIntegerFeature(const ParameterInfoNode& node) {
     line("<Integer Name='", name, "'>");
     writeDescription(node);
     line("<pValue>", name, "_Reg</pValue>");
-    line("<Min>", kalt::files::formatUInt(min), "</Min>");
-    line("<Max>", kalt::files::formatUInt(max), "</Max>");
+    line("<Min>", kalt::files::formatInt(min), "</Min>");
+    line("<Max>", kalt::files::formatInt(max), "</Max>");
     if (inc != 0) {
-        line("<Inc>", kalt::files::formatUInt(inc), "</Inc>");
+        line("<Inc>", kalt::files::formatInt(inc), "</Inc>");
     }
     out.append("</Integer>");
 }
@@ -287,8 +304,9 @@ void DocumentWriter::writeDoubleFeature(const ParameterInfoNode& node) {
     line("<Float Name=\"", name, "\">");
     writeDescription(node);
     line("<pValue>", name, "_Reg</pValue>");
-    line("<Min>", kalt::files::formatDouble12(node.value.doubleLimits.min), "</Min>");
-    line("<Max>", kalt::files::formatDouble12(node.value.doubleLimits.max), "</Max>");
+    // Exact limits: a client that sets the minimum it read must not fall below the true one.
+    line("<Min>", kalt::files::formatDoubleRoundTrip(node.value.doubleLimits.min), "</Min>");
+    line("<Max>", kalt::files::formatDoubleRoundTrip(node.value.doubleLimits.max), "</Max>");
     out.append("</Float>");
 }
 
@@ -310,9 +328,68 @@ void DocumentWriter::writeCategory(const XmlCategory& category) {
     }
 }
 
+// A GenApi client looks nodes up by name, so a category named like a feature (a design category
+// FG_FORMAT beside the parameter FG_FORMAT) would hide the feature: such a category takes a suffix
+// (and a number where that name is taken too), in its own element and in the root's list alike.
+// Category names are identifiers, which escaping leaves unchanged, so the parameters' own names
+// are compared as they are.
+void DocumentWriter::keepCategoryNamesUnique() {
+    std::set<std::string, std::less<>> categoryNames;
+    std::set<std::string_view> registerStems; // categories named "<x>_Reg", by x
+    for (const auto& sub : root.subCategories) {
+        categoryNames.insert(sub->name);
+        if (std::string_view(sub->name).ends_with(registerSuffix)) {
+            registerStems.insert(
+                std::string_view(sub->name).substr(0, sub->name.size() - registerSuffix.size()));
+        }
+    }
+    std::set<std::string, std::less<>> clashing;
+    for (const std::string_view name : {rootCategoryName, portName}) {
+        if (categoryNames.contains(name)) {
+            clashing.emplace(name);
+        }
+    }
+    for (const WrittenParameter& parameter : written) {
+        if (categoryNames.contains(parameter.name)) {
+            clashing.emplace(parameter.name);
+        }
+        if (parameter.withRegister && registerStems.contains(parameter.name)) {
+            clashing.insert(std::string(parameter.name).append(registerSuffix));
+        }
+    }
+    for (const auto& sub : root.subCategories) {
+        if (!clashing.contains(sub->name)) {
+            continue;
+        }
+        std::string unique = sub->name + std::string(categorySuffix);
+        for (int number = 2; categoryNames.contains(unique) || isOtherElementName(unique); ++number) {
+            unique = sub->name + std::string(categorySuffix) + kalt::files::formatInt(number);
+        }
+        categoryNames.insert(unique);
+        sub->name = unique;
+    }
+}
+
+// Whether an element other than a sub-category has the name: the root, the port, a parameter's
+// feature or register.
+bool DocumentWriter::isOtherElementName(std::string_view name) const {
+    if (name == rootCategoryName || name == portName) {
+        return true;
+    }
+    for (const WrittenParameter& parameter : written) {
+        if (parameter.name == name ||
+            (parameter.withRegister && name.size() == parameter.name.size() + registerSuffix.size() &&
+             name.starts_with(parameter.name) && name.ends_with(registerSuffix))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void DocumentWriter::writeTail() {
+    keepCategoryNamesUnique();
     writeCategory(root);
-    line("<Port Name=\"DevicePort\"></Port>");
+    line("<Port Name=\"", portName, "\"></Port>");
     line("</RegisterDescription>");
 }
 

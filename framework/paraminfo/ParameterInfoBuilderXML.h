@@ -5,7 +5,8 @@
 //
 // Applications and tools compare these documents byte for byte, so the text is fixed to the byte:
 // line ends (including the line feed and carriage return after each feature), blanks, order and
-// number formats (integers in decimal, doubles with 12 significant digits, decimal point).
+// number formats (integers in signed decimal, doubles with 12 significant digits or as many more
+// as the value needs to read back exactly, decimal point). Every element has a name of its own.
 #pragma once
 
 #include "paraminfo/ParameterInfoStore.h"

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -206,7 +209,7 @@ TEST(ParameterInfoXml, EveryNodeKindGivesTheExactDocument) {
 <Integer Name='FG_STAT_COUNT'>
 <Description>Pulse Count</Description>
 <pValue>FG_STAT_COUNT_Reg</pValue>
-<Min>18446744073709551615</Min>
+<Min>-1</Min>
 <Max>100</Max>
 </Integer>
 [CR]<Enumeration Name='FG_TRIGGERMODE'>
@@ -241,7 +244,7 @@ TEST(ParameterInfoXml, EveryNodeKindGivesTheExactDocument) {
 <Float Name="FG_RATE">
 <Description>Frame Rate</Description>
 <pValue>FG_RATE_Reg</pValue>
-<Min>0.0291038304567</Min>
+<Min>0.0291038304567337</Min>
 <Max>125000000</Max>
 </Float>
 [CR]<Category Name='Root' NameSpace='Standard' >
@@ -265,6 +268,136 @@ TEST(ParameterInfoXml, EveryNodeKindGivesTheExactDocument) {
 <Port Name="DevicePort"></Port>
 </RegisterDescription>
 )"));
+}
+
+// The text between the first "<Min>" and "<Max>" after the feature's opening tag and their ends.
+std::pair<std::string, std::string> limitsOf(const std::string& document, const std::string& openingTag) {
+    const std::size_t feature = document.find(openingTag);
+    if (feature == std::string::npos) {
+        ADD_FAILURE() << openingTag << " not in the document";
+        return {};
+    }
+    auto between = [&](const std::string& open, const std::string& close) {
+        const std::size_t start = document.find(open, feature) + open.size();
+        return document.substr(start, document.find(close, start) - start);
+    };
+    return {between("<Min>", "</Min>"), between("<Max>", "</Max>")};
+}
+
+// GenApi integers are signed 64-bit: each integer kind's limits are written as the numbers they
+// are, so a signed limit of -1 is not read as a huge positive minimum above the maximum.
+TEST(ParameterInfoXml, IntegerLimitsAreWrittenAsSignedNumbers) {
+    constexpr std::int32_t kLowest = std::numeric_limits<std::int32_t>::min();
+    ParameterInfoStore store(1);
+    ParameterInfoNode* io = store.addCategory(0, nullptr, "IO");
+    store.addIntegerKind11(io, "Output", "FG_OUT", -1, 3, 1, 7, 1, 1, nullptr, 1, 0);
+    store.addIntegerKind11(io, "Offset", "FG_OFFSET", kLowest, -2, 0, 7, 1, 1, nullptr, 2, 0);
+    store.addInteger(io, "Width", "FG_WIDTH", 0xFFFFFFFFu, 4294967294u, 2, 7, 1, 1, nullptr, 3, 0);
+    const std::string document = documentOf(store, "Kestrel");
+    const struct {
+        const char* name;
+        const char* min;
+        const char* max;
+    } cases[] = {
+        {"FG_OUT", "-1", "3"},
+        {"FG_OFFSET", "-2147483648", "-2"},
+        {"FG_WIDTH", "4294967295", "4294967294"}, // unsigned kind: never negative
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [min, max] = limitsOf(document, "<Integer Name='" + std::string(c.name) + "'>");
+        EXPECT_EQ(min, c.min);
+        EXPECT_EQ(max, c.max);
+    }
+    EXPECT_EQ(document.find("18446744073709551615"), std::string::npos);
+}
+
+// Double limits read back as the very same double (a client that sets the minimum it read must
+// not fall below the true one), with no more digits than the value needs beyond the 12 that
+// values like 0.5 and 125000000 have always been written with.
+TEST(ParameterInfoXml, DoubleLimitsReadBackExactly) {
+    constexpr double kLargest = std::numeric_limits<double>::max();
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0.5, "0.5"},
+        {125000000.0, "125000000"},
+        {1.0 / 3.0, "0.3333333333333333"},
+        {0.0291038304567337, "0.0291038304567337"},
+        {499.99999999999994, "499.99999999999994"}, // the largest double below 500
+        {124.99999999999999, "124.99999999999999"},
+        {kLargest, "1.7976931348623157e+308"},
+        {-kLargest, "-1.7976931348623157e+308"},
+        {1e-300, "1e-300"},
+        {-0.0, "-0"},
+    };
+    ParameterInfoStore store(1);
+    ParameterInfoNode* limits = store.addCategory(0, nullptr, "Limits");
+    int id = 1;
+    for (const auto& c : cases) {
+        const std::string name = "FG_D" + std::to_string(id);
+        store.addDouble(limits, "D", name.c_str(), c.value, c.value, 0.0, 7, 1, 1, nullptr, id++, 0);
+    }
+    const std::string document = documentOf(store, "Kestrel");
+    id = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto [min, max] = limitsOf(document, "<Float Name=\"FG_D" + std::to_string(id++) + "\">");
+        EXPECT_EQ(min, c.text);
+        EXPECT_EQ(max, c.text);
+        double readBack = 0.0;
+        std::from_chars(min.data(), min.data() + min.size(), readBack);
+        EXPECT_EQ(readBack, c.value);
+    }
+}
+
+// A client looks nodes up by name: a category named like a feature would hide the feature, so it
+// takes a suffix (a further number where that name is taken too), in its own element and in the
+// root's list alike. Other categories keep their names.
+TEST(ParameterInfoXml, CategoriesNamedLikeAFeatureTakeASuffix) {
+    ParameterInfoStore store(1);
+    ParameterInfoNode* settings = store.addCategory(0, nullptr, "Settings");
+    store.addInteger(settings, "Format", "FG_FORMAT", 0, 3, 1, 7, 1, 1, nullptr, 1, 0);
+    store.addDouble(settings, "Rate", "FG_RATE", 0.0, 1.0, 0.0, 7, 1, 1, nullptr, 2, 0);
+    ParameterInfoNode* design = store.addCategory(0, nullptr, "Design");
+    ParameterInfoNode* format = store.addCategory(0, design, "FG_FORMAT");
+    store.addInteger(format, "Mode", "FG_FORMAT_MODE", 0, 1, 1, 7, 1, 1, nullptr, 3, 0);
+    ParameterInfoNode* taken = store.addCategory(0, design, "FG_FORMAT_Category");
+    store.addInteger(taken, "Other", "FG_OTHER", 0, 1, 1, 7, 1, 1, nullptr, 4, 0);
+    ParameterInfoNode* registerNamed = store.addCategory(0, design, "FG_RATE_Reg");
+    store.addInteger(registerNamed, "Bits", "FG_BITS", 0, 1, 1, 7, 1, 1, nullptr, 5, 0);
+    ParameterInfoNode* root = store.addCategory(0, design, "Root");
+    store.addInteger(root, "Deep", "FG_DEEP", 0, 1, 1, 7, 1, 1, nullptr, 6, 0);
+
+    const std::string document = documentOf(store, "Kestrel");
+    const std::string categories = document.substr(document.find("<Category Name='Root'"));
+    EXPECT_EQ(categories, R"(<Category Name='Root' NameSpace='Standard' >
+<pFeature>FG_FORMAT_Category2</pFeature>
+<pFeature>FG_FORMAT_Category</pFeature>
+<pFeature>FG_RATE_Reg_Category</pFeature>
+<pFeature>Root_Category</pFeature>
+<pFeature>Settings</pFeature>
+</Category>
+<Category Name='FG_FORMAT_Category2'  >
+<pFeature>FG_FORMAT_MODE</pFeature>
+</Category>
+<Category Name='FG_FORMAT_Category'  >
+<pFeature>FG_OTHER</pFeature>
+</Category>
+<Category Name='FG_RATE_Reg_Category'  >
+<pFeature>FG_BITS</pFeature>
+</Category>
+<Category Name='Root_Category'  >
+<pFeature>FG_DEEP</pFeature>
+</Category>
+<Category Name='Settings'  >
+<pFeature>FG_FORMAT</pFeature>
+<pFeature>FG_RATE</pFeature>
+</Category>
+<Port Name="DevicePort"></Port>
+</RegisterDescription>
+)");
 }
 
 class ParameterInfoXmlFile : public files_test::TempFolder {};

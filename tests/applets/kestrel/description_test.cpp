@@ -329,7 +329,7 @@ TEST_F(KestrelDescription, GenApiDocumentHoldsTheWrittenFeaturesInFlatCategories
     EXPECT_EQ(statistics.back(), "FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR");
     EXPECT_NE(
         document.find("<Float Name=\"FG_TRIGGER_FRAMESPERSECOND\">\n<Description>Frames/Sec</Description>\n"
-                      "<pValue>FG_TRIGGER_FRAMESPERSECOND_Reg</pValue>\n<Min>0.0291038304567</Min>\n"
+                      "<pValue>FG_TRIGGER_FRAMESPERSECOND_Reg</pValue>\n<Min>0.0291038304567337</Min>\n"
                       "<Max>12500000</Max>\n</Float>"),
         std::string::npos);
 
