@@ -114,6 +114,23 @@ public:
                                       std::int32_t type) override;
     std::int32_t freeParameterStringWithType(std::int32_t id, char* text, std::uint32_t dmaIndex,
                                              std::int32_t type) override;
+    // slots 16 to 18 under the instance lock, as set and get are: saving and the description read
+    // what a set changes (stored values, node limits and access), loading stores values and runs
+    // the setters. Loading calls the handlers directly, never set or get of the instance, so the
+    // lock is not entered again.
+    std::int32_t saveConfig(RuntimeHandle runtimeHandle, const char* fileName) override {
+        kalt::templates::platform::CriticalSectionGuard guard(&parameterLock);
+        return FgHxWrapper::saveConfig(runtimeHandle, fileName);
+    }
+    std::int32_t loadConfig(RuntimeHandle runtimeHandle, const char* fileName) override {
+        kalt::templates::platform::CriticalSectionGuard guard(&parameterLock);
+        return FgHxWrapper::loadConfig(runtimeHandle, fileName);
+    }
+    std::int32_t getParameterInfoXML(FgHxWrapper** slot, std::int32_t port, char* buffer,
+                                     std::uint64_t* size) override {
+        kalt::templates::platform::CriticalSectionGuard guard(&parameterLock);
+        return FgHxWrapper::getParameterInfoXML(slot, port, buffer, size);
+    }
     std::int32_t getParameterIdByName(const char* name) override;
     const char* getParameterName(std::int32_t index) override;
     std::int32_t getParameterId(std::int32_t index) override;

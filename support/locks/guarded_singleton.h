@@ -1,5 +1,7 @@
 // Lazily created, process-wide singletons. The first call of instance() creates the object,
-// publishes it and runs its init() hook; the object is never destroyed.
+// publishes it and runs its init() hook; the object lives as long as the module (library or
+// program) that holds this code: it is destroyed when the module is unloaded or the process ends,
+// never while the module can still be called.
 #pragma once
 
 #include "locks/spin_lock.h"
@@ -25,6 +27,9 @@ public:
         if (current == nullptr) {
             current = new T();
             instance_.store(current, std::memory_order_relaxed);
+            // Registered with the module's own static objects on the first creation, so that an
+            // unloaded library leaves nothing behind.
+            static Ender ender;
             static_cast<GuardedSingleton<T>*>(current)->init();
         }
         return current;
@@ -35,6 +40,22 @@ protected:
     virtual void init() {}
 
 private:
+    // Destroys the instance with the module's static objects: when the module is unloaded, and at
+    // the latest when the process ends.
+    struct Ender {
+        Ender() = default;
+        Ender(const Ender&) = delete;
+        Ender& operator=(const Ender&) = delete;
+        ~Ender() {
+            T* ending = nullptr;
+            {
+                kalt::templates::platform::SpinLockVariableGuard guard(&lockWord_, &ownerCell_);
+                ending = instance_.exchange(nullptr, std::memory_order_relaxed);
+            }
+            delete static_cast<GuardedSingletonBase*>(ending);
+        }
+    };
+
     // Accessed only under the spin lock; atomic so that the pointer itself is never torn.
     static inline std::atomic<T*> instance_{nullptr};
     static inline std::atomic<std::int32_t> lockWord_{0};

@@ -12,7 +12,9 @@ Logging::~Logging() {
     for (auto& [handle, logger] : loggers_) {
         destroyLogger(logger);
     }
-    if (const auto* descriptor = descriptor_.load(std::memory_order_relaxed)) {
+    // The dispatcher outlives us (it stays loaded): it must drop our callbacks before our code goes.
+    const auto* descriptor = descriptor_.load(std::memory_order_relaxed);
+    if (descriptor != nullptr && descriptor->shutdown != nullptr) {
         descriptor->shutdown(this);
     }
     delete library_;

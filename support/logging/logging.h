@@ -19,9 +19,10 @@ class Logging : public GuardedSingleton<Logging> {
 public:
     ~Logging() override;
 
-    // The logger for a name; valid for the life of the process. Names for which the dispatcher
-    // reports the same handle share a logger; a logger keeps the threshold it was created with
-    // until the dispatcher changes it.
+    // The logger for a name; valid as long as the library that holds the logging (until it is
+    // unloaded, at the latest until the process ends). Names for which the dispatcher reports the
+    // same handle share a logger; a logger keeps the threshold it was created with until the
+    // dispatcher changes it.
     static Logger* getLogger(const char* name);
 
     // Passes a line to the dispatcher while one is bound; drops it otherwise.

@@ -99,8 +99,7 @@ struct MiniLibrary {
     }
     MiniLibrary(const MiniLibrary&) = delete;
     MiniLibrary& operator=(const MiniLibrary&) = delete;
-    // The library stays loaded, as the runtime keeps it: its logging singleton lives until the
-    // process ends, and unloading would only hide it from the leak checker's view.
+    // The library stays loaded, as the runtime keeps it.
     ~MiniLibrary() = default;
 };
 

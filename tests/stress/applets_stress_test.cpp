@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -23,6 +24,7 @@
 
 namespace {
 
+using kalt::host::AppletExports;
 using kalt::host::AppletInstance;
 using namespace kalt_test;
 
@@ -149,6 +151,157 @@ TEST_P(AppletStress, SharedInstanceWhileOthersComeAndGo) {
     }
     EXPECT_EQ(shared.free(), 0);
     EXPECT_EQ(ksim_liveHandleCount(), 0);
+}
+
+// What one instance shows in each of the two states the setter threads below take it to: the
+// width read back, the register description and the saved configuration file.
+struct InstanceState {
+    std::uint32_t width = 0;
+    std::string document;
+    std::string savedFile;
+};
+
+std::string documentOf(const AppletExports& x, void** slot, std::uint64_t capacity, std::int32_t* rc) {
+    std::vector<char> buffer(capacity, '\0');
+    std::uint64_t size = capacity;
+    *rc = x.Fg_getParameterInfoXML(slot, 0, buffer.data(), &size);
+    return *rc == 0 ? std::string(buffer.data()) : std::string();
+}
+
+std::string savedFileOf(const AppletExports& x, void** slot, const std::filesystem::path& file,
+                        std::int32_t* rc) {
+    *rc = x.Fg_saveConfig(slot, file.string().c_str());
+    return *rc == 0 ? readFile(file) : std::string();
+}
+
+// The index of the state that shows this, or -1 for none of them.
+template <class Field>
+int stateShowing(const InstanceState (&states)[2], const Field InstanceState::*field, const Field& shown) {
+    for (int i = 0; i < 2; ++i) {
+        if (states[i].*field == shown) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// One instance, on several threads at once: setters alternating the width (whose limit updates
+// change other parameters' limits in the tree), getters, the register description, saving and
+// loading a configuration. Every call must answer what it answers in some serial order of the same
+// calls: each instance state is one of the two the width selects, whichever call left it, and the
+// instance must be in one of them, coherently, when all have finished.
+TEST_P(AppletStress, OneInstanceSetsWhileDescribedSavedAndLoaded) {
+    const auto& x = exports();
+    ScopedWorkFolder folder("one-instance-" + GetParam());
+    AppletInstance shared(library(), 0x5A01, 0);
+    ASSERT_TRUE(shared.created()) << shared.creationError();
+    constexpr std::uint32_t kWidths[2] = {512, 1024};
+
+    // The two states, one after the other; then each reached again by a set and by a load.
+    InstanceState states[2];
+    std::uint64_t capacity = 0;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(x.Fg_setParameterWithType(shared.slot(), FG_WIDTH, &kWidths[i], 0, kTypeUInt32), 0);
+        states[i].width = kWidths[i];
+        std::uint64_t size = 0;
+        ASSERT_EQ(x.Fg_getParameterInfoXML(shared.slot(), 0, nullptr, &size), 0);
+        std::int32_t rc = 0;
+        states[i].document = documentOf(x, shared.slot(), size, &rc);
+        ASSERT_EQ(rc, 0);
+        states[i].savedFile =
+            savedFileOf(x, shared.slot(), folder.path() / ("state" + std::to_string(i) + ".rqc"), &rc);
+        ASSERT_EQ(rc, 0);
+        capacity = std::max(capacity, size);
+    }
+    ASSERT_NE(states[0].document, states[1].document) << "the width changes no limit in the tree";
+    const auto expectState = [&](int i, const char* how) {
+        std::uint32_t width = 0;
+        std::int32_t rc = 0;
+        EXPECT_EQ(x.Fg_getParameterWithType(shared.slot(), FG_WIDTH, &width, 0, kTypeUInt32), 0);
+        EXPECT_EQ(width, states[i].width) << how;
+        EXPECT_EQ(documentOf(x, shared.slot(), capacity, &rc), states[i].document) << how;
+        EXPECT_EQ(savedFileOf(x, shared.slot(), folder.path() / "check.rqc", &rc), states[i].savedFile)
+            << how;
+    };
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(x.Fg_setParameterWithType(shared.slot(), FG_WIDTH, &kWidths[i], 0, kTypeUInt32), 0);
+        expectState(i, "set again");
+    }
+    for (int i : {0, 1, 0}) {
+        const std::string file = (folder.path() / ("state" + std::to_string(i) + ".rqc")).string();
+        ASSERT_EQ(x.Fg_loadConfig(shared.slot(), file.c_str()), 0);
+        expectState(i, "loaded");
+    }
+    if (HasFailure()) {
+        return;
+    }
+
+    std::mutex failuresLock;
+    std::vector<std::string> failures;
+    auto fail = [&](const std::string& what) {
+        std::lock_guard<std::mutex> hold(failuresLock);
+        failures.push_back(what);
+    };
+    constexpr int kCalls = 24;
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    auto start = [&](auto work) {
+        threads.emplace_back([&go, work] {
+            while (!go.load()) {
+                std::this_thread::yield();
+            }
+            for (int call = 0; call < kCalls; ++call) {
+                work(call);
+            }
+        });
+    };
+    for (int t = 0; t < 2; ++t) {
+        start([&, t](int call) {
+            if (x.Fg_setParameterWithType(shared.slot(), FG_WIDTH, &kWidths[(t + call) % 2], 0,
+                                          kTypeUInt32) != 0) {
+                fail("set");
+            }
+            std::uint32_t width = 0;
+            if (x.Fg_getParameterWithType(shared.slot(), FG_WIDTH, &width, 0, kTypeUInt32) != 0 ||
+                stateShowing(states, &InstanceState::width, width) < 0) {
+                fail("get: " + std::to_string(width));
+            }
+        });
+    }
+    start([&](int) {
+        std::int32_t rc = 0;
+        std::string document = documentOf(x, shared.slot(), capacity, &rc);
+        if (rc != 0 || stateShowing(states, &InstanceState::document, document) < 0) {
+            fail("register description: " + std::to_string(rc));
+        }
+    });
+    start([&](int) {
+        std::int32_t rc = 0;
+        std::string saved = savedFileOf(x, shared.slot(), folder.path() / "saved.rqc", &rc);
+        if (rc != 0 || stateShowing(states, &InstanceState::savedFile, saved) < 0) {
+            fail("save: " + std::to_string(rc));
+        }
+    });
+    start([&](int call) {
+        const std::string file = (folder.path() / ("state" + std::to_string(call % 2) + ".rqc")).string();
+        if (x.Fg_loadConfig(shared.slot(), file.c_str()) != 0) {
+            fail("load");
+        }
+    });
+    go.store(true);
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+
+    EXPECT_TRUE(failures.empty()) << failures.size()
+                                  << " calls answered what no serial order gives, the first: "
+                                  << failures.front();
+    std::uint32_t width = 0;
+    ASSERT_EQ(x.Fg_getParameterWithType(shared.slot(), FG_WIDTH, &width, 0, kTypeUInt32), 0);
+    const int last = stateShowing(states, &InstanceState::width, width);
+    ASSERT_GE(last, 0) << width;
+    expectState(last, "after all");
+    EXPECT_EQ(shared.free(), 0);
 }
 
 // What one instance shows of itself after the same settings: its name, its parameter count and

@@ -161,9 +161,9 @@ int run(int argc, char** argv) {
     std::string command = argv[first + 1];
     std::vector<const char*> args(argv + first + 2, argv + argc);
 
-    // Kept loaded until the process ends, as the frame-grabber runtime keeps an applet library:
-    // the library's logging lives as long as the process. With "all", every library is loaded and
-    // an instance of each is open before the first command runs.
+    // Kept loaded until the process ends, as the frame-grabber runtime keeps an applet library.
+    // With "all", every library is loaded and an instance of each is open before the first
+    // command runs.
     const std::vector<std::string> applets =
         applet == "all" ? std::vector<std::string>(std::begin(kApplets), std::end(kApplets))
                         : std::vector<std::string>{applet};

@@ -80,8 +80,7 @@ private:
 };
 
 // The applet library of that name beside the test program, loaded on first use and kept for the
-// life of the process, as the runtime keeps an applet library: its logging singleton lives until
-// the process ends.
+// life of the process, as the runtime keeps an applet library.
 inline const kalt::host::AppletLibrary& appletLibrary(const std::string& name) {
     static std::mutex mutex;
     static auto* libraries = new std::map<std::string, std::unique_ptr<kalt::host::AppletLibrary>>();
