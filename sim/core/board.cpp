@@ -169,6 +169,9 @@ struct State {
     int32_t noHandleLastError = 0;
     bool journalOn = true;
     std::deque<JournalRecord> journal;
+    std::size_t journalLimit = KSIM_JOURNAL_DEFAULT_LIMIT; // KSIM_JOURNAL_ALL: no limit
+    uint64_t journalBytes = 0;
+    int64_t journalDropped = 0;
     std::map<std::string, Injection> writeFailures;
     std::map<std::string, Injection> readFailures;
     std::optional<Injection> initFailure;
@@ -594,6 +597,25 @@ void copyValue(std::vector<unsigned char>& out, const ParamDef* p, const void* v
     }
 }
 
+uint64_t recordBytes(const JournalRecord& r) {
+    return sizeof r + r.name.size() + r.data.size();
+}
+
+// Drops the oldest entries beyond the limit.
+void trimJournal(State& s) {
+    while (s.journalLimit != KSIM_JOURNAL_ALL && s.journal.size() > s.journalLimit) {
+        s.journalBytes -= recordBytes(s.journal.front());
+        s.journal.pop_front();
+        ++s.journalDropped;
+    }
+}
+
+void clearJournal(State& s) {
+    s.journal.clear();
+    s.journalBytes = 0;
+    s.journalDropped = 0;
+}
+
 void journalWrite(State& s, void* handle, const std::string& name, int32_t id, const ParamDef* p,
                   const void* value, uint32_t dmaIndex, int32_t type, int32_t result) {
     if (!s.journalOn) {
@@ -610,6 +632,8 @@ void journalWrite(State& s, void* handle, const std::string& name, int32_t id, c
     r.entry.dmaIndex = dmaIndex;
     r.entry.result = result;
     r.entry.size = static_cast<uint32_t>(r.data.size());
+    s.journalBytes += recordBytes(r);
+    trimJournal(s);
 }
 
 // ---- the parameter tree ----
@@ -1343,8 +1367,9 @@ extern "C" int32_t ksimcore_hwReadRegister(uint64_t device, uint32_t registerId,
 extern "C" void ksim_reset(void) {
     State& s = state();
     std::lock_guard lock(s.mutex);
-    s.journal.clear();
+    clearJournal(s);
     s.journalOn = true;
+    s.journalLimit = KSIM_JOURNAL_DEFAULT_LIMIT;
     s.writeFailures.clear();
     s.readFailures.clear();
     s.initFailure.reset();
@@ -1479,10 +1504,33 @@ extern "C" void ksim_journalEnable(int32_t on) {
     s.journalOn = on != 0;
 }
 
+extern "C" int32_t ksim_journalLimit(int32_t entries) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    const auto before = static_cast<int32_t>(s.journalLimit);
+    if (entries >= 0) {
+        s.journalLimit = static_cast<std::size_t>(entries);
+        trimJournal(s);
+    }
+    return before;
+}
+
 extern "C" int32_t ksim_journalCount(void) {
     State& s = state();
     std::lock_guard lock(s.mutex);
     return static_cast<int32_t>(s.journal.size());
+}
+
+extern "C" int64_t ksim_journalDropped(void) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.journalDropped;
+}
+
+extern "C" uint64_t ksim_journalBytes(void) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.journalBytes;
 }
 
 extern "C" int32_t ksim_journalEntry(int32_t index, KsimWrite* entry) {
@@ -1501,7 +1549,7 @@ extern "C" int32_t ksim_journalEntry(int32_t index, KsimWrite* entry) {
 extern "C" void ksim_journalClear(void) {
     State& s = state();
     std::lock_guard lock(s.mutex);
-    s.journal.clear();
+    clearJournal(s);
 }
 
 extern "C" void ksim_failWrite(const char* name, int32_t code, int32_t mode) {
