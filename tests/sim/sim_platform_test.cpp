@@ -723,6 +723,104 @@ TEST_F(SimBoard, JournalKeepsEveryWriteInOrderWithACopyOfItsValue) {
     EXPECT_EQ(ksim_journalCount(), 0);
 }
 
+// The 32-bit value of every entry held, oldest first.
+std::vector<uint32_t> journalledValues() {
+    std::vector<uint32_t> values;
+    for (int32_t i = 0; i < ksim_journalCount(); ++i) {
+        KsimWrite w{};
+        EXPECT_EQ(ksim_journalEntry(i, &w), 0);
+        uint32_t v = 0;
+        if (w.size == 4) {
+            std::memcpy(&v, w.data, 4);
+        }
+        values.push_back(v);
+    }
+    return values;
+}
+
+std::vector<uint32_t> counting(uint32_t from, uint32_t to) {
+    std::vector<uint32_t> values;
+    for (uint32_t v = from; v < to; ++v) {
+        values.push_back(v);
+    }
+    return values;
+}
+
+TEST_F(SimBoard, JournalKeepsTheMostRecentWritesUpToItsLimitInOrder) {
+    ASSERT_EQ(ksim_journalLimit(-1), KSIM_JOURNAL_DEFAULT_LIMIT) << "bounded without being asked";
+    constexpr uint32_t kLimit = KSIM_JOURNAL_DEFAULT_LIMIT;
+    constexpr uint32_t kWrites = kLimit + 100;
+    for (uint32_t v = 0; v < kWrites; ++v) {
+        ASSERT_EQ(set<uint32_t>("Device1_Process0_Test_Unsigned", v, KSIM_UINT32), 0);
+    }
+    EXPECT_EQ(ksim_journalCount(), static_cast<int32_t>(kLimit));
+    EXPECT_EQ(ksim_journalDropped(), 100);
+    EXPECT_EQ(journalledValues(), counting(100, kWrites)) << "the most recent ones, oldest first";
+
+    // A smaller limit drops the oldest at once; keeping all lets the journal grow again.
+    EXPECT_EQ(ksim_journalLimit(10), static_cast<int32_t>(kLimit));
+    EXPECT_EQ(journalledValues(), counting(kWrites - 10, kWrites));
+    EXPECT_EQ(ksim_journalDropped(), kWrites - 10);
+    EXPECT_EQ(ksim_journalLimit(KSIM_JOURNAL_ALL), 10);
+    for (uint32_t v = kWrites; v < kWrites + 20; ++v) {
+        ASSERT_EQ(set<uint32_t>("Device1_Process0_Test_Unsigned", v, KSIM_UINT32), 0);
+    }
+    EXPECT_EQ(journalledValues(), counting(kWrites - 10, kWrites + 20));
+    EXPECT_EQ(ksim_journalDropped(), kWrites - 10);
+
+    // Clearing keeps the limit; a reset brings back the default.
+    ksim_journalClear();
+    EXPECT_EQ(ksim_journalDropped(), 0);
+    EXPECT_EQ(ksim_journalBytes(), 0u);
+    EXPECT_EQ(ksim_journalLimit(-1), KSIM_JOURNAL_ALL);
+    ksim_reset();
+    EXPECT_EQ(ksim_journalLimit(-1), KSIM_JOURNAL_DEFAULT_LIMIT);
+}
+
+TEST_F(SimBoard, JournalOfACreateAndFreeLoopStaysTheSameSize) {
+    // Each cycle writes what an instance does on creation: scalars, a text, a table, a refusal.
+    uint32_t table[16] = {};
+    FieldAccess record{2, 0, 16, 0, table};
+    auto cycle = [&](uint32_t n) {
+        void* created = rt.Fg_InitHandleSlaveAware("Mini.hap", kDevice, hap, 0);
+        ASSERT_NE(created, nullptr);
+        auto write = [&](const char* name, const void* value, int32_t type) {
+            rt.Fg_setParameterWithType(created, rt.Fg_getParameterIdByName(created, name), value, 0, type);
+        };
+        const double gain = 2.0;
+        const double tooHigh = 99.0;
+        table[0] = n % 4096;
+        write("Device1_Process0_Test_Unsigned", &n, KSIM_UINT32);
+        write("Device1_Process0_Test_WideUnsigned", &n, KSIM_UINT32);
+        write("Device1_Process0_Test_Gain", &gain, KSIM_DOUBLE);
+        write("Device1_Process0_Test_Gain", &tooHigh, KSIM_DOUBLE);
+        write("Device1_Process0_Test_Label", "camera", KSIM_TEXT);
+        write("Device1_Process0_Test_Table", &record, KSIM_FIELD_ACCESS);
+        write("FG_TIMEOUT", &n, KSIM_UINT32);
+        ASSERT_EQ(rt.Fg_FreeGrabber(created), 0);
+    };
+    ksim_journalClear();
+    constexpr uint32_t kWritesPerCycle = 7;
+    constexpr uint32_t kCyclesToFill = KSIM_JOURNAL_DEFAULT_LIMIT / kWritesPerCycle + 1;
+    uint32_t n = 0;
+    for (; n < kCyclesToFill / 2; ++n) {
+        cycle(n);
+    }
+    const uint64_t halfFull = ksim_journalBytes();
+    EXPECT_GT(halfFull, 0u);
+    for (; n < kCyclesToFill; ++n) {
+        cycle(n);
+    }
+    const uint64_t full = ksim_journalBytes();
+    EXPECT_GT(full, halfFull) << "the measure follows the entries held";
+    for (; n < 4 * kCyclesToFill; ++n) {
+        cycle(n);
+    }
+    EXPECT_EQ(ksim_journalCount(), KSIM_JOURNAL_DEFAULT_LIMIT);
+    EXPECT_EQ(ksim_journalDropped(), int64_t{n} * kWritesPerCycle - KSIM_JOURNAL_DEFAULT_LIMIT);
+    EXPECT_EQ(ksim_journalBytes(), full) << "three times as many cycles, the same journal size";
+}
+
 // ---- failure injection ----
 
 TEST_F(SimBoard, InjectedParameterFailuresHitTheNamedParameterOnceOrAlways) {

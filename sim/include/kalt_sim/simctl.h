@@ -127,10 +127,10 @@ extern "C" {
 
 // ---- everything at once ----
 
-// Clears the journal (and switches it on), every failure injection and every pending
-// initialisation failure; puts every live inner handle's design values and every register file
-// back to reset values and stops their acquisitions; clears Fg_getLastErrorNumber(NULL).
-// Live handles stay valid.
+// Clears the journal (and switches it on, with its default limit), every failure injection and
+// every pending initialisation failure; puts every live inner handle's design values and every
+// register file back to reset values and stops their acquisitions; clears
+// Fg_getLastErrorNumber(NULL). Live handles stay valid.
 KSIM_API void ksim_reset(void);
 
 // ---- inner runtime handles ----
@@ -179,12 +179,30 @@ typedef struct KsimWrite {
 // pointer field as passed), followed by the count 4-byte elements it points to when the record
 // fits the array parameter it addresses (element type 1 or 2, start + count within the array).
 
+// The journal keeps the most recent writes only, KSIM_JOURNAL_DEFAULT_LIMIT of them unless
+// ksim_journalLimit says otherwise: a process that creates and frees instances for hours holds a
+// journal of bounded size. When a write finds the journal full, the oldest entry is dropped.
+#define KSIM_JOURNAL_DEFAULT_LIMIT 8192
+#define KSIM_JOURNAL_ALL 0 // a limit that keeps every write
+
 // Switches journalling on (non-zero) or off; it is on after loading and after ksim_reset.
 KSIM_API void ksim_journalEnable(int32_t on);
+// Sets how many of the most recent writes the journal keeps (KSIM_JOURNAL_ALL: every write);
+// a limit below the entries held drops the oldest at once. A negative limit changes nothing.
+// Returns the limit in force before the call. ksim_reset restores KSIM_JOURNAL_DEFAULT_LIMIT.
+KSIM_API int32_t ksim_journalLimit(int32_t entries);
+// Number of entries held (at most the limit).
 KSIM_API int32_t ksim_journalCount(void);
-// Fills *entry with write number index (0 = oldest); 0, or KSIM_ERR_UNKNOWN past the end.
-// The pointers stay valid until ksim_journalClear or ksim_reset.
+// Number of entries dropped by the limit since the journal was last cleared: the entry at index 0
+// is write number ksim_journalDropped() since then.
+KSIM_API int64_t ksim_journalDropped(void);
+// The memory the entries held take up, in bytes: each entry's record, name and value copy.
+KSIM_API uint64_t ksim_journalBytes(void);
+// Fills *entry with entry number index of those held (0 = oldest held); 0, or KSIM_ERR_UNKNOWN
+// past the end. The pointers stay valid until the entry is dropped, ksim_journalClear or
+// ksim_reset.
 KSIM_API int32_t ksim_journalEntry(int32_t index, KsimWrite* entry);
+// Empties the journal and sets ksim_journalDropped back to 0; the limit stays.
 KSIM_API void ksim_journalClear(void);
 
 // ---- failure injection ----
