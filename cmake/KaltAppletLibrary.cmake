@@ -17,8 +17,10 @@ endforeach()
 string(APPEND _map "  local: *;\n};\n")
 set(KALT_APPLET_DEF ${CMAKE_BINARY_DIR}/generated/applet_exports.def CACHE INTERNAL "")
 set(KALT_APPLET_MAP ${CMAKE_BINARY_DIR}/generated/applet_exports.map CACHE INTERNAL "")
-file(WRITE ${KALT_APPLET_DEF} "${_def}")
-file(WRITE ${KALT_APPLET_MAP} "${_map}")
+# Written only when the text differs: the libraries link against these files, so rewriting them at
+# every configure would relink all of them.
+file(CONFIGURE OUTPUT ${KALT_APPLET_DEF} CONTENT "${_def}" @ONLY)
+file(CONFIGURE OUTPUT ${KALT_APPLET_MAP} CONTENT "${_map}" @ONLY)
 
 # kalt_add_applet_library(<Name> SOURCES ... [LIBRARIES ...])
 function(kalt_add_applet_library name)
