@@ -57,3 +57,21 @@ function(kalt_add_exports_test target)
                      -DEXPECTED=${PROJECT_SOURCE_DIR}/cmake/exports.list -DTOOL=${tool} -DWINDOWS=${windows}
                      -P ${PROJECT_SOURCE_DIR}/cmake/CheckExports.cmake)
 endfunction()
+
+# kalt_applet_libraries(<variable>): every applet library of the build (the shared libraries the
+# folders under applets/ declare), for what runs over each of them: tests, the host's run target
+# and the installation.
+function(kalt_applet_libraries variable)
+    set(result)
+    get_property(folders DIRECTORY ${PROJECT_SOURCE_DIR}/applets PROPERTY SUBDIRECTORIES)
+    foreach(folder IN LISTS folders)
+        get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+        foreach(target IN LISTS targets)
+            get_target_property(type ${target} TYPE)
+            if(type STREQUAL "SHARED_LIBRARY")
+                list(APPEND result ${target})
+            endif()
+        endforeach()
+    endforeach()
+    set(${variable} ${result} PARENT_SCOPE)
+endfunction()
