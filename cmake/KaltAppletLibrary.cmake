@@ -17,8 +17,10 @@ endforeach()
 string(APPEND _map "  local: *;\n};\n")
 set(KALT_APPLET_DEF ${CMAKE_BINARY_DIR}/generated/applet_exports.def CACHE INTERNAL "")
 set(KALT_APPLET_MAP ${CMAKE_BINARY_DIR}/generated/applet_exports.map CACHE INTERNAL "")
-file(WRITE ${KALT_APPLET_DEF} "${_def}")
-file(WRITE ${KALT_APPLET_MAP} "${_map}")
+# Written only when the text differs: the libraries link against these files, so rewriting them at
+# every configure would relink all of them.
+file(CONFIGURE OUTPUT ${KALT_APPLET_DEF} CONTENT "${_def}" @ONLY)
+file(CONFIGURE OUTPUT ${KALT_APPLET_MAP} CONTENT "${_map}" @ONLY)
 
 # kalt_add_applet_library(<Name> SOURCES ... [LIBRARIES ...])
 function(kalt_add_applet_library name)
@@ -54,4 +56,22 @@ function(kalt_add_exports_test target)
              COMMAND ${CMAKE_COMMAND} -DLIBRARY=$<TARGET_FILE:${target}>
                      -DEXPECTED=${PROJECT_SOURCE_DIR}/cmake/exports.list -DTOOL=${tool} -DWINDOWS=${windows}
                      -P ${PROJECT_SOURCE_DIR}/cmake/CheckExports.cmake)
+endfunction()
+
+# kalt_applet_libraries(<variable>): every applet library of the build (the shared libraries the
+# folders under applets/ declare), for what runs over each of them: tests, the host's run target
+# and the installation.
+function(kalt_applet_libraries variable)
+    set(result)
+    get_property(folders DIRECTORY ${PROJECT_SOURCE_DIR}/applets PROPERTY SUBDIRECTORIES)
+    foreach(folder IN LISTS folders)
+        get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+        foreach(target IN LISTS targets)
+            get_target_property(type ${target} TYPE)
+            if(type STREQUAL "SHARED_LIBRARY")
+                list(APPEND result ${target})
+            endif()
+        endforeach()
+    endforeach()
+    set(${variable} ${result} PARENT_SCOPE)
 endfunction()

@@ -21,10 +21,10 @@ function(kalt_embed_file target file)
     set(_cpp ${_gen}/${target}.cpp)
     set(_hdr ${_gen}/${target}.h)
     file(MAKE_DIRECTORY ${_gen})
-    file(WRITE ${_hdr}.in
-        "// Generated from ${_file}.\n#pragma once\n\n#include <cstddef>\n\nnamespace ${E_NAMESPACE} {\n"
-        "extern const unsigned char ${E_NAME}[];\nextern const std::size_t ${E_NAME}_size;\n}\n")
-    configure_file(${_hdr}.in ${_hdr} COPYONLY)
+    string(CONCAT _text "// Generated from ${_file}.\n#pragma once\n\n#include <cstddef>\n\nnamespace ${E_NAMESPACE} {\n"
+           "extern const unsigned char ${E_NAME}[];\nextern const std::size_t ${E_NAME}_size;\n}\n")
+    # Written only when the text differs, so that a configure rebuilds nothing that includes it.
+    file(CONFIGURE OUTPUT ${_hdr} CONTENT "${_text}" @ONLY)
     add_custom_command(
         OUTPUT ${_cpp}
         COMMAND ${CMAKE_COMMAND} -DKALT_EMBED_INPUT=${_file} -DKALT_EMBED_OUTPUT=${_cpp}

@@ -1,5 +1,7 @@
 # Compiler and linker settings shared by every target of the project (not by GoogleTest).
 option(KALT_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+# On in the presets: a new warning of a newer compiler must not stop someone who just builds.
+option(KALT_WARNINGS_AS_ERRORS "Treat warnings as errors (-Werror)" OFF)
 
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
@@ -14,14 +16,21 @@ set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 set(CMAKE_BUILD_RPATH "$ORIGIN")
 set(CMAKE_INSTALL_RPATH "$ORIGIN")
 
-add_compile_options(-Wall -Wextra -Werror)
+add_compile_options(-Wall -Wextra)
+if(KALT_WARNINGS_AS_ERRORS)
+    add_compile_options(-Werror)
+endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     # g++ 12 at -O2/-O3 reports overlapping memcpy inside std::string concatenation that cannot
     # happen (a known false positive of that release's -Wrestrict).
     add_compile_options(-Wno-restrict)
 endif()
-# The same doubles on Linux and Windows: SSE2 arithmetic, no contraction into FMA, no fast-math.
-add_compile_options(-msse2 -mfpmath=sse -ffp-contract=off -fno-fast-math)
+# The same doubles on Linux and Windows: on x86 SSE2 arithmetic instead of the x87 unit (other
+# processors have no such choice to make), no contraction into FMA, no fast-math.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i[3-6]86|x86|X86)$")
+    add_compile_options(-msse2 -mfpmath=sse)
+endif()
+add_compile_options(-ffp-contract=off -fno-fast-math)
 
 if(WIN32)
     add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)

@@ -1,11 +1,10 @@
 #include "AppletClient.h"
 
+#include "NumberText.h"
 #include "platform/platform.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
-#include <limits>
 #include <sstream>
 #include <type_traits>
 #include <vector>
@@ -14,78 +13,15 @@ namespace kalt::host {
 
 namespace {
 
-constexpr std::int32_t kTypeInt32 = 1;
-constexpr std::int32_t kTypeUInt32 = 2;
-constexpr std::int32_t kTypeInt64 = 3;
-constexpr std::int32_t kTypeUInt64 = 4;
-constexpr std::int32_t kTypeDouble = 5;
-constexpr std::int32_t kTypeText = 6;
-constexpr std::int32_t kTypeTextHandedOut = 22;
-constexpr std::int32_t kTypeFieldAccess = 0x1000;
 constexpr std::int32_t kParamDescription = 24114;
 // Text answers of the applets are at most this long, with their terminator.
 constexpr std::size_t kTextAnswerCapacity = 655361;
-
-struct FieldParameterAccess {
-    std::uint32_t elementType;
-    std::uint32_t startIndex;
-    std::uint32_t count;
-    std::uint32_t unused;
-    void* values;
-};
-
-template <class T> bool parseInteger(const std::string& text, T& out) {
-    const char* first = text.data();
-    const char* last = first + text.size();
-    bool negative = false;
-    if (first != last && *first == '-') {
-        negative = true;
-        ++first;
-    }
-    int base = 10;
-    if (last - first > 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X')) {
-        base = 16;
-        first += 2;
-    }
-    std::uint64_t magnitude = 0;
-    auto [end, ec] = std::from_chars(first, last, magnitude, base);
-    if (ec != std::errc() || end != last || first == last) {
-        return false;
-    }
-    if (negative) {
-        if constexpr (std::is_signed_v<T>) {
-            if (magnitude > static_cast<std::uint64_t>(std::numeric_limits<T>::max()) + 1) {
-                return false;
-            }
-            out = static_cast<T>(-static_cast<std::int64_t>(magnitude - 1) - 1);
-            return true;
-        } else {
-            return false;
-        }
-    }
-    if (magnitude > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
-        return false;
-    }
-    out = static_cast<T>(magnitude);
-    return true;
-}
-
-bool parseDouble(const std::string& text, double& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
-}
 
 // Built by appending: g++ 12 warns falsely (-Wrestrict) on literal + temporary string.
 std::string quoted(const char* text) {
     std::string result(1, '"');
     result.append(text).push_back('"');
     return result;
-}
-
-std::string doubleText(double value) {
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, end) : std::string("?");
 }
 
 const ParameterInfoNode* findNode(const ParameterInfoNode* node, std::int32_t id) {

@@ -11,6 +11,25 @@
 
 namespace kalt::host {
 
+// The value types of Fg_setParameterWithType and Fg_getParameterWithType.
+inline constexpr std::int32_t kTypeInt32 = 1;
+inline constexpr std::int32_t kTypeUInt32 = 2;
+inline constexpr std::int32_t kTypeInt64 = 3;
+inline constexpr std::int32_t kTypeUInt64 = 4;
+inline constexpr std::int32_t kTypeDouble = 5;
+inline constexpr std::int32_t kTypeText = 6;
+inline constexpr std::int32_t kTypeTextHandedOut = 22;   // a text the library hands out, given back
+inline constexpr std::int32_t kTypeFieldAccess = 0x1000; // a range of a table's entries
+
+// The request of a kTypeFieldAccess call: `count` entries from `startIndex` into `values`.
+struct FieldParameterAccess {
+    std::uint32_t elementType; // 2: unsigned 32-bit entries
+    std::uint32_t startIndex;
+    std::uint32_t count;
+    std::uint32_t unused;
+    void* values;
+};
+
 // The exports of an applet library, resolved by name.
 struct AppletExports {
     using Slot = void**;

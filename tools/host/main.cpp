@@ -1,145 +1,61 @@
 // kalt-host: opens the simulated board with an applet library the way the frame-grabber runtime
-// does and calls its exports from the command line.
+// does and calls its exports from the command line, several steps on one instance.
 #include "AppletClient.h"
+#include "CommandLine.h"
+#include "HostParameters.h"
+#include "LibraryLog.h"
+#include "platform/platform.h"
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-using kalt::host::AppletInstance;
-using kalt::host::AppletLibrary;
+using namespace kalt::host;
 
 constexpr std::uint64_t kSimulatedDevice = 1;
 
-// "<code>", shown in place of a value that could not be read.
+// A step the applet refused or the host could not carry out; ends the applet's run.
+struct StepFailed {
+    std::string message;
+};
+
+[[noreturn]] void refuse(const std::string& message) {
+    throw StepFailed{message};
+}
+
 std::string codeText(std::int32_t code) {
-    std::string text(1, '<');
-    text.append(std::to_string(code)).push_back('>');
-    return text;
+    return std::to_string(code) + " (" + errorMeaning(code) + ")";
 }
 
-int usage() {
-    std::cerr << "usage: kalt-host [--flags N] <Applet> <command> [arguments]\n"
-                 "Applet: Kestrel, Plover, Merlin, Avocet, Godwit, or all: every library loaded into\n"
-                 "this process and an instance of each open at once, the command run on each in turn\n"
-                 "(a FILE then names one file per applet: out.rqc becomes out-Kestrel.rqc, ...)\n"
-                 "commands:\n"
-                 "  info               applet information\n"
-                 "  list               every parameter: index, name, id, value, description\n"
-                 "  get NAME           a parameter's value\n"
-                 "  set NAME VALUE     set a parameter (numbers, enumeration names or text)\n"
-                 "  xml [FILE]         the GenApi register description (to FILE or standard output)\n"
-                 "  save FILE          save the camera configuration\n"
-                 "  load FILE          load a camera configuration\n"
-                 "  events             the applet's events\n";
-    return 2;
+// A value as printed; "<code>" in place of one that could not be read.
+std::string shownValue(const ReadValue& value) {
+    return value.code == 0 ? value.shown : "<" + std::to_string(value.code) + ">";
 }
 
-int fail(const std::string& what, std::int32_t code) {
-    std::cerr << what << " failed: " << code << " (" << kalt::host::errorMeaning(code) << ")\n";
-    return 1;
+// Writes to standard error after what is already on standard output, so that the two stay in
+// order when they go to the same place.
+void printError(const std::string& line) {
+    std::cout.flush();
+    std::cerr << line << "\n";
+    std::cerr.flush();
 }
 
-int info(const kalt::host::AppletExports& exports, AppletInstance& instance) {
-    struct TextKey {
-        std::int32_t key;
-        const char* label;
-    };
-    static constexpr TextKey textKeys[] = {
-        {4176, "name"},
-        {4192, "version"},
-        {4208, "build"},
-        {4096, "description"},
-        {4112, "family"},
-        {4128, "properties"},
-        {1043, "hardware applet id"},
-        {1044, "multi data id"},
-    };
-    for (const auto& item : textKeys) {
-        const void* text = nullptr;
-        if (exports.Info(item.key, 0, 0, nullptr, &text) == 0 && text != nullptr) {
-            std::cout << item.label << ": " << static_cast<const char*>(text) << "\n";
-        }
-    }
-    std::uint64_t imageSize = 0;
-    const void* image = nullptr;
-    exports.Info(1042, 0, 0, &imageSize, &image);
-    std::cout << "hardware applet image: " << imageSize << " bytes\n";
-    std::cout << "board type: " << exports.Info(2176, 0, 0, nullptr, nullptr) << "\n";
-    std::cout << "parameters: " << exports.Fg_getNrOfParameter(instance.slot()) << "\n";
-    return 0;
+bool libraryBesideProgram(const std::string& name) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(
+        programDirectory() + kalt::os::pathSeparator() + name + kalt::os::librarySuffix(), error);
 }
-
-int list(const kalt::host::AppletExports& exports, AppletInstance& instance) {
-    std::int32_t count = exports.Fg_getNrOfParameter(instance.slot());
-    for (std::int32_t index = 0; index < count; ++index) {
-        const char* name = exports.Fg_getParameterName(instance.slot(), index);
-        std::int32_t id = exports.Fg_getParameterId(instance.slot(), index);
-        std::int32_t rc = 0;
-        std::string value = instance.valueText(id, &rc);
-        if (rc != 0) {
-            value = codeText(rc);
-        }
-        std::string nameText = name != nullptr ? name : "?";
-        std::cout << index << "\t" << nameText << "\t" << id << "\t" << value << "\t"
-                  << instance.description(nameText) << "\n";
-    }
-    return 0;
-}
-
-int xml(const kalt::host::AppletExports& exports, AppletInstance& instance, const char* file) {
-    std::uint64_t size = 0;
-    std::int32_t rc = exports.Fg_getParameterInfoXML(instance.slot(), 0, nullptr, &size);
-    if (rc != 0) {
-        return fail("Fg_getParameterInfoXML", rc);
-    }
-    std::vector<char> buffer(size + 1, '\0');
-    rc = exports.Fg_getParameterInfoXML(instance.slot(), 0, buffer.data(), &size);
-    if (rc != 0) {
-        return fail("Fg_getParameterInfoXML", rc);
-    }
-    std::string document(buffer.data(), std::strlen(buffer.data()));
-    if (file == nullptr) {
-        std::cout << document;
-        return 0;
-    }
-    std::ofstream out(file, std::ios::binary);
-    out << document;
-    if (!out) {
-        std::cerr << "cannot write " << file << "\n";
-        return 1;
-    }
-    return 0;
-}
-
-int events(const kalt::host::AppletExports& exports, AppletInstance& instance) {
-    for (int bit = 0; bit < 64; ++bit) {
-        std::uint64_t mask = std::uint64_t{1} << bit;
-        if (const char* name = exports.Fg_getEventName(instance.slot(), mask)) {
-            char maskText[32];
-            std::snprintf(maskText, sizeof maskText, "0x%016llx", static_cast<unsigned long long>(mask));
-            std::cout << maskText << "\t" << name << "\n";
-        }
-    }
-    return 0;
-}
-
-// The applet libraries, in the order "all" opens them.
-constexpr const char* kApplets[] = {"Kestrel", "Plover", "Merlin", "Avocet", "Godwit"};
-
-int runCommand(AppletInstance& instance, const std::string& command, const std::vector<const char*>& args);
 
 // With every applet open, each command that names a file gets a file of its own, so that no
 // applet's configuration overwrites another's and each loads back its own.
-std::string fileOfApplet(const char* file, const std::string& applet) {
+std::string fileOfApplet(const std::string& file, const std::string& applet) {
     const std::filesystem::path path(file);
     std::filesystem::path own = path.stem();
     own += "-" + applet;
@@ -147,113 +63,424 @@ std::string fileOfApplet(const char* file, const std::string& applet) {
     return (path.parent_path() / own).string();
 }
 
-int run(int argc, char** argv) {
-    std::uint32_t flags = 0;
-    int first = 1;
-    if (argc > 2 && std::strcmp(argv[1], "--flags") == 0) {
-        flags = static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 0));
-        first = 3;
+// The applet a configuration file names (its Typ line), or "" when it names none.
+std::string appletOfConfiguration(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.compare(0, 4, "Typ=") == 0) {
+            const std::size_t open = line.find('\'');
+            const std::size_t close = open == std::string::npos ? open : line.find('\'', open + 1);
+            return close == std::string::npos ? line.substr(4) : line.substr(open + 1, close - open - 1);
+        }
     }
-    if (argc - first < 2) {
-        return usage();
+    return "";
+}
+
+class AppletRun {
+public:
+    AppletRun(std::string applet, AppletInstance& instance)
+        : applet_(std::move(applet)), instance_(instance), exports_(instance.exports()),
+          parameters_(instance) {}
+
+    void run(const Step& step, const std::vector<std::string>& arguments) {
+        const std::string& command = step.command;
+        if (command == "info") {
+            info();
+        } else if (command == "list") {
+            list();
+        } else if (command == "get") {
+            get(arguments[0], step.allEntries);
+        } else if (command == "set") {
+            set(arguments[0], arguments[1]);
+        } else if (command == "describe") {
+            describe(arguments[0]);
+        } else if (command == "xml") {
+            xml(arguments.empty() ? nullptr : arguments[0].c_str());
+        } else if (command == "save") {
+            save(arguments[0]);
+        } else if (command == "load") {
+            load(arguments[0]);
+        } else if (command == "events") {
+            events();
+        }
     }
-    std::string applet = argv[first];
-    std::string command = argv[first + 1];
-    std::vector<const char*> args(argv + first + 2, argv + argc);
+
+private:
+    Parameter resolve(const std::string& name) {
+        if (std::optional<Parameter> parameter = parameters_.find(name)) {
+            return *parameter;
+        }
+        const std::vector<std::string> closest = parameters_.closest(name);
+        refuse("unknown parameter '" + name + "'" +
+               (closest.empty() ? " (list shows them all)" : didYouMean(closest)));
+    }
+
+    // "; FG_X takes 600 to 1000000", or for a parameter that cannot be set "; FG_X is read-only".
+    static std::string takes(const Parameter& parameter) {
+        if (parameter.node != nullptr && (parameter.node->access & 2) == 0) {
+            return "; " + parameter.name + " is " + accessText(parameter.node);
+        }
+        const std::string allowed = allowedText(parameter.node);
+        return allowed.empty() ? "" : "; " + parameter.name + " takes " + allowed;
+    }
+
+    void info() {
+        struct TextKey {
+            std::int32_t key;
+            const char* label;
+        };
+        static constexpr TextKey textKeys[] = {
+            {4176, "name"},
+            {4192, "version"},
+            {4208, "build"},
+            {4096, "description"},
+            {4112, "family"},
+            {4128, "properties"},
+            {1043, "hardware applet id"},
+            {1044, "multi data id"},
+        };
+        for (const auto& item : textKeys) {
+            const void* text = nullptr;
+            if (exports_.Info(item.key, 0, 0, nullptr, &text) == 0 && text != nullptr) {
+                std::cout << item.label << ": " << static_cast<const char*>(text) << "\n";
+            }
+        }
+        std::uint64_t imageSize = 0;
+        const void* image = nullptr;
+        exports_.Info(1042, 0, 0, &imageSize, &image);
+        std::cout << "hardware applet image: " << imageSize << " bytes\n";
+        std::cout << "board type: " << exports_.Info(2176, 0, 0, nullptr, nullptr) << "\n";
+        std::cout << "parameters: " << exports_.Fg_getNrOfParameter(instance_.slot()) << "\n";
+    }
+
+    void list() {
+        std::cout << "index\tname\tid\taccess\tvalue\tdescription\n";
+        for (const Parameter& parameter : parameters_.all()) {
+            const ReadValue value = parameters_.read(parameter);
+            std::cout << parameter.index << "\t" << parameter.name << "\t" << parameter.id << "\t"
+                      << accessCode(parameter.node) << "\t" << shownValue(value) << "\t"
+                      << terminalText(parameters_.description(parameter).c_str()) << "\n";
+        }
+    }
+
+    ReadValue readOrRefuse(const Parameter& parameter) {
+        ReadValue value = parameters_.read(parameter);
+        if (value.code != 0) {
+            refuse("cannot get " + parameter.name + ": " + codeText(value.code));
+        }
+        return value;
+    }
+
+    void get(const std::string& name, bool allEntries) {
+        const Parameter parameter = resolve(name);
+        const ReadValue value = readOrRefuse(parameter);
+        if (allEntries && !value.entries.empty()) {
+            for (std::size_t i = 0; i < value.entries.size(); ++i) {
+                std::cout << i << "\t" << value.entries[i] << "\n";
+            }
+            return;
+        }
+        std::cout << value.shown << "\n";
+    }
+
+    void set(const std::string& name, const std::string& text) {
+        const Parameter parameter = resolve(name);
+        const SetResult result = parameters_.set(parameter, text);
+        if (!result.hostError.empty()) {
+            refuse(result.hostError + takes(parameter));
+        }
+        if (result.code != 0) {
+            refuse("cannot set " + parameter.name + " to " + text + ": " + codeText(result.code) +
+                   takes(parameter));
+        }
+        const ReadValue value = parameters_.read(parameter);
+        std::cout << parameter.name << " = " << shownValue(value) << "\n";
+    }
+
+    void describe(const std::string& name) {
+        const Parameter parameter = resolve(name);
+        const ParameterInfoNode* node = parameter.node;
+        auto row = [](const char* label, const std::string& text) {
+            std::cout << "  " << label << std::string(14 - std::strlen(label), ' ') << text << "\n";
+        };
+        std::cout << parameter.name << "\n";
+        if (node != nullptr && node->displayName != nullptr) {
+            row("display name:", terminalText(node->displayName));
+        }
+        row("id:", std::to_string(parameter.id));
+        row("type:", typeText(node));
+        row("access:", accessText(node));
+        const std::string allowed = allowedText(node);
+        const std::string dependent =
+            node != nullptr && node->variability == 2 ? " (they change with other settings)" : "";
+        if (node != nullptr && node->kind == PARAMETER_INFO_ENUMERATION) {
+            std::cout << "  allowed values" << dependent << ":\n";
+            const auto& entries = node->value.enumeration;
+            for (std::int32_t i = 0; i < entries.entryCount; ++i) {
+                std::cout << "    " << enumerationValueText(node, entries.entryValues[i]) << "\n";
+            }
+        } else if (!allowed.empty()) {
+            row("limits:", allowed + dependent);
+        }
+        if (node != nullptr && node->kind == PARAMETER_INFO_STRING && node->value.string.text != nullptr &&
+            node->value.string.text[0] != '\0') {
+            row("file filter:", terminalText(node->value.string.text));
+        }
+        if (node != nullptr && node->unit != nullptr && node->unit[0] != '\0') {
+            row("unit:", terminalText(node->unit));
+        }
+        std::string path;
+        for (const std::string& category : parameters_.categoryPath(parameter)) {
+            path += (path.empty() ? "" : " / ") + terminalText(category.c_str());
+        }
+        if (!path.empty()) {
+            row("category:", path);
+        }
+        row("description:", terminalText(parameters_.description(parameter).c_str()));
+        const ReadValue value = parameters_.read(parameter);
+        row("value:", value.code == 0 ? value.shown : "cannot be read: " + codeText(value.code));
+    }
+
+    void xml(const char* file) {
+        std::uint64_t size = 0;
+        std::int32_t rc = exports_.Fg_getParameterInfoXML(instance_.slot(), 0, nullptr, &size);
+        std::vector<char> buffer;
+        if (rc == 0) {
+            buffer.assign(size + 1, '\0');
+            rc = exports_.Fg_getParameterInfoXML(instance_.slot(), 0, buffer.data(), &size);
+        }
+        if (rc != 0) {
+            refuse("cannot make the register description: " + codeText(rc));
+        }
+        const std::string document(buffer.data(), std::strlen(buffer.data()));
+        if (file == nullptr) {
+            std::cout << document;
+            return;
+        }
+        std::ofstream out(file, std::ios::binary);
+        out << document;
+        out.close();
+        if (!out) {
+            refuse(std::string("cannot write ") + file);
+        }
+        std::cout << "wrote the register description of " << applet_ << " to " << file << " ("
+                  << document.size() << " bytes)\n";
+    }
+
+    void save(const std::string& file) {
+        const std::int32_t rc = exports_.Fg_saveConfig(instance_.slot(), file.c_str());
+        if (rc != 0) {
+            const std::string why = file.find(".rqc") == std::string::npos
+                                        ? "; a configuration file's name must contain .rqc"
+                                        : "";
+            refuse("cannot save " + file + ": " + codeText(rc) + why);
+        }
+        std::cout << "saved " << file << "\n";
+    }
+
+    struct Snapshot {
+        std::vector<std::string> names;
+        std::vector<ReadValue> values;
+    };
+
+    Snapshot snapshot() {
+        Snapshot taken;
+        for (const Parameter& parameter : parameters_.all()) {
+            taken.names.push_back(parameter.name);
+            taken.values.push_back(parameters_.read(parameter));
+        }
+        return taken;
+    }
+
+    // "  NAME: old -> new" for each value that differs between the two.
+    static std::vector<std::string> changes(const Snapshot& before, const Snapshot& after) {
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < before.names.size() && i < after.names.size(); ++i) {
+            const ReadValue& old = before.values[i];
+            const ReadValue& now = after.values[i];
+            if (old.code == now.code && old.whole == now.whole) {
+                continue;
+            }
+            std::string line = "  " + before.names[i] + ": " + shownValue(old) + " -> " + shownValue(now);
+            if (old.entries.size() == now.entries.size() && !old.entries.empty()) {
+                std::size_t differing = 0;
+                for (std::size_t e = 0; e < old.entries.size(); ++e) {
+                    differing += old.entries[e] != now.entries[e] ? 1 : 0;
+                }
+                line += " (" + std::to_string(differing) + " of " + std::to_string(old.entries.size()) +
+                        " entries changed)";
+            }
+            lines.push_back(std::move(line));
+        }
+        return lines;
+    }
+
+    void load(const std::string& file) {
+        const Snapshot before = snapshot();
+        const std::int32_t rc = exports_.Fg_loadConfig(instance_.slot(), file.c_str());
+        const std::vector<std::string> changed = changes(before, snapshot());
+        const std::string count =
+            changed.empty()
+                ? "no value changed"
+                : std::to_string(changed.size()) + (changed.size() == 1 ? " value" : " values") + " changed";
+        if (rc == 0) {
+            std::cout << "loaded " << file << ": " << count << "\n";
+        } else if (!changed.empty()) {
+            std::cout << "not loaded " << file << ", but " << count << " before it was refused:\n";
+        }
+        for (const std::string& line : changed) {
+            std::cout << line << "\n";
+        }
+        if (rc == 0) {
+            return;
+        }
+        std::string why;
+        std::error_code error;
+        if (!std::filesystem::exists(file, error)) {
+            why = "; there is no such file";
+        } else if (file.find(".rqc") == std::string::npos) {
+            why = "; a configuration file's name must contain .rqc";
+        } else {
+            const std::string owner = appletOfConfiguration(file);
+            if (owner.empty()) {
+                why = "; the file names no applet (no Typ line)";
+            } else if (owner != applet_) {
+                why = "; it is a configuration of " + owner + " (Typ='" + owner + "'), not of " + applet_;
+            }
+        }
+        refuse("cannot load " + file + ": " + codeText(rc) + why);
+    }
+
+    void events() {
+        for (int bit = 0; bit < 64; ++bit) {
+            const std::uint64_t mask = std::uint64_t{1} << bit;
+            if (const char* name = exports_.Fg_getEventName(instance_.slot(), mask)) {
+                char maskText[32];
+                std::snprintf(maskText, sizeof maskText, "0x%016llx", static_cast<unsigned long long>(mask));
+                std::cout << maskText << "\t" << name << "\n";
+            }
+        }
+    }
+
+    std::string applet_;
+    AppletInstance& instance_;
+    const AppletExports& exports_;
+    HostParameters parameters_;
+};
+
+struct Session {
+    std::string applet;
+    std::unique_ptr<AppletInstance> instance;
+    std::string failure; // why the applet could not be opened, or the step that failed
+};
+
+int run(const std::vector<std::string>& arguments) {
+    if (arguments.empty()) {
+        std::cerr << usageText();
+        return 2;
+    }
+    Invocation invocation;
+    try {
+        invocation = parseCommandLine(arguments, std::cin, &libraryBesideProgram);
+    } catch (const UsageError& error) {
+        printError("kalt-host: " + error.message + "\nTry 'kalt-host --help' for more information.");
+        return 2;
+    }
+    if (invocation.action == Invocation::Action::Help) {
+        std::cout << usageText();
+        return 0;
+    }
+    if (invocation.action == Invocation::Action::Version) {
+        std::cout << "kalt-host " << KALT_HOST_VERSION << "\n";
+        return 0;
+    }
+
+    LibraryLog log;
+    if (invocation.log) {
+        std::string problem;
+        if (!log.open(problem)) {
+            printError("kalt-host: --log: " + problem);
+        }
+    }
+    auto printLog = [&] {
+        std::cout.flush();
+        log.printNew(std::cerr);
+    };
 
     // Kept loaded until the process ends, as the frame-grabber runtime keeps an applet library.
     // With "all", every library is loaded and an instance of each is open before the first
     // command runs.
-    const std::vector<std::string> applets =
-        applet == "all" ? std::vector<std::string>(std::begin(kApplets), std::end(kApplets))
-                        : std::vector<std::string>{applet};
-    std::vector<std::unique_ptr<AppletInstance>> instances;
-    for (const std::string& name : applets) {
-        AppletLibrary* library = new AppletLibrary(name);
-        if (!library->loaded()) {
-            std::cerr << library->error() << "\n";
-            return 1;
+    static auto* libraries = new std::vector<std::unique_ptr<AppletLibrary>>();
+    const bool several = invocation.applets.size() > 1;
+    std::vector<Session> sessions;
+    for (const std::string& applet : invocation.applets) {
+        Session session;
+        session.applet = applet;
+        libraries->push_back(std::make_unique<AppletLibrary>(applet));
+        const AppletLibrary& library = *libraries->back();
+        if (!library.loaded()) {
+            session.failure = library.error();
+        } else {
+            session.instance = std::make_unique<AppletInstance>(library, kSimulatedDevice + sessions.size(),
+                                                                invocation.flags);
+            if (!session.instance->created()) {
+                session.failure = "cannot open the applet: Std_entry answered " +
+                                  codeText(session.instance->creationError());
+                session.instance.reset();
+            }
         }
-        instances.push_back(
-            std::make_unique<AppletInstance>(*library, kSimulatedDevice + instances.size(), flags));
-        if (!instances.back()->created()) {
-            return fail(name + ": Std_entry", instances.back()->creationError());
-        }
+        printLog();
+        sessions.push_back(std::move(session));
     }
-    int result = 0;
-    for (std::size_t i = 0; i < instances.size() && result == 0; ++i) {
-        if (applets.size() > 1) {
-            std::cout << (i > 0 ? "\n" : "") << "== " << applets[i] << " ==\n";
-        }
-        std::string ownFile;
-        std::vector<const char*> ownArgs = args;
-        const bool namesFile = command == "save" || command == "load" || command == "xml";
-        if (applets.size() > 1 && namesFile && !ownArgs.empty()) {
-            ownFile = fileOfApplet(ownArgs.back(), applets[i]);
-            ownArgs.back() = ownFile.c_str();
-        }
-        result = runCommand(*instances[i], command, ownArgs);
-    }
-    return result;
-}
 
-int runCommand(AppletInstance& instance, const std::string& command, const std::vector<const char*>& args) {
-    const auto& exports = instance.exports();
-    auto idOf = [&](const char* name) { return exports.Fg_getParameterIdByName(instance.slot(), name); };
+    for (std::size_t i = 0; i < sessions.size(); ++i) {
+        Session& session = sessions[i];
+        if (several) {
+            std::cout << (i > 0 ? "\n" : "") << "== " << session.applet << " ==\n";
+        }
+        if (!session.instance) {
+            printError(session.applet + ": " + session.failure);
+            continue;
+        }
+        AppletRun applet(session.applet, *session.instance);
+        for (const Step& step : invocation.steps) {
+            std::vector<std::string> stepArguments = step.arguments;
+            if (several && namesFile(step)) {
+                stepArguments.back() = fileOfApplet(stepArguments.back(), session.applet);
+            }
+            try {
+                applet.run(step, stepArguments);
+                printLog();
+            } catch (const StepFailed& failed) {
+                printLog();
+                session.failure = step.origin + failed.message;
+                printError(session.applet + ": " + session.failure);
+                break;
+            }
+        }
+    }
 
-    if (command == "info" && args.empty()) {
-        return info(exports, instance);
+    int status = 0;
+    if (several) {
+        std::cout << "\n== summary ==\n";
     }
-    if (command == "list" && args.empty()) {
-        return list(exports, instance);
-    }
-    if (command == "get" && args.size() == 1) {
-        std::int32_t id = idOf(args[0]);
-        if (id < 0) {
-            return fail("Fg_getParameterIdByName", id);
+    for (Session& session : sessions) {
+        if (several) {
+            std::cout << session.applet << ": "
+                      << (session.failure.empty() ? "ok" : "failed: " + session.failure) << "\n";
         }
-        std::int32_t rc = 0;
-        std::string value = instance.valueText(id, &rc);
-        if (rc != 0) {
-            return fail("Fg_getParameterWithType", rc);
+        if (!session.failure.empty()) {
+            status = 1;
         }
-        std::cout << value << "\n";
-        return 0;
+        session.instance.reset();
     }
-    if (command == "set" && args.size() == 2) {
-        std::int32_t id = idOf(args[0]);
-        if (id < 0) {
-            return fail("Fg_getParameterIdByName", id);
-        }
-        std::int32_t rc = instance.setFromText(id, args[1]);
-        if (rc != 0) {
-            return fail("Fg_setParameterWithType", rc);
-        }
-        std::int32_t readRc = 0;
-        std::string value = instance.valueText(id, &readRc);
-        std::cout << args[0] << " = " << (readRc == 0 ? value : codeText(readRc)) << "\n";
-        return 0;
-    }
-    if (command == "xml" && args.size() <= 1) {
-        return xml(exports, instance, args.empty() ? nullptr : args[0]);
-    }
-    if ((command == "save" || command == "load") && args.size() == 1) {
-        std::int32_t rc = command == "save" ? exports.Fg_saveConfig(instance.slot(), args[0])
-                                            : exports.Fg_loadConfig(instance.slot(), args[0]);
-        if (rc != 0) {
-            return fail(command == "save" ? "Fg_saveConfig" : "Fg_loadConfig", rc);
-        }
-        std::cout << (command == "save" ? "saved " : "loaded ") << args[0] << "\n";
-        return 0;
-    }
-    if (command == "events" && args.empty()) {
-        return events(exports, instance);
-    }
-    return usage();
+    printLog();
+    return status;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    return run(argc, argv);
+    return run(std::vector<std::string>(argv + 1, argv + argc));
 }

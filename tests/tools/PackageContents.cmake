@@ -1,0 +1,33 @@
+# cmake -DCPACK=<cpack> -DCONFIG=<CPackConfig.cmake> -DWORK=<folder> -DNAME=<package file name>
+#       -DEXTENSION=<.tar.gz or .zip> -DFILES=<file|file|...> -P PackageContents.cmake
+# Makes the build's package in WORK (emptied first) and fails unless the archive holds exactly
+# NAME/bin/<file> for each of FILES.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+execute_process(COMMAND ${CPACK} --config ${CONFIG} -B ${WORK} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+set(archive ${WORK}/${NAME}${EXTENSION})
+if(NOT rc EQUAL 0 OR NOT EXISTS ${archive})
+    message(FATAL_ERROR "cpack made no ${archive}:\n${out}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${archive} RESULT_VARIABLE rc OUTPUT_VARIABLE listing)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cannot list ${archive}")
+endif()
+string(REPLACE "\n" ";" entries "${listing}")
+set(packed)
+foreach(entry IN LISTS entries)
+    # Files only: folders end with a slash.
+    if(entry AND NOT entry MATCHES "/$")
+        list(APPEND packed ${entry})
+    endif()
+endforeach()
+string(REPLACE "|" ";" files "${FILES}")
+set(expected)
+foreach(name IN LISTS files)
+    list(APPEND expected ${NAME}/bin/${name})
+endforeach()
+list(SORT packed)
+list(SORT expected)
+if(NOT packed STREQUAL expected)
+    message(FATAL_ERROR "${archive} holds other files\n  expected: ${expected}\n  packed: ${packed}")
+endif()

@@ -1,0 +1,53 @@
+# cmake -DCASE=<case file> -P RunHost.cmake
+# Runs the case's COMMAND in WORKDIR (standard input from INPUT when given) and fails unless its
+# exit status is STATUS, each expression of STDOUT and STDERR matches standard output and standard
+# error, none of NO_STDOUT and NO_STDERR does, and every file of CREATES is in WORKDIR afterwards
+# (removed before the run). Carriage returns, a Windows program's line ends, are dropped first.
+include(${CASE})
+
+file(MAKE_DIRECTORY ${WORKDIR})
+foreach(created IN LISTS CREATES)
+    file(REMOVE ${WORKDIR}/${created})
+endforeach()
+set(input)
+if(INPUT)
+    set(input INPUT_FILE ${INPUT})
+endif()
+execute_process(COMMAND ${COMMAND} WORKING_DIRECTORY ${WORKDIR} ${input}
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(REPLACE "\r" "" out "${out}")
+string(REPLACE "\r" "" err "${err}")
+
+set(problems "")
+if(NOT "${status}" STREQUAL "${STATUS}")
+    string(APPEND problems "\n  exit status ${status}, expected ${STATUS}")
+endif()
+foreach(expression IN LISTS STDOUT)
+    if(NOT out MATCHES "${expression}")
+        string(APPEND problems "\n  standard output does not match: ${expression}")
+    endif()
+endforeach()
+foreach(expression IN LISTS STDERR)
+    if(NOT err MATCHES "${expression}")
+        string(APPEND problems "\n  standard error does not match: ${expression}")
+    endif()
+endforeach()
+foreach(expression IN LISTS NO_STDOUT)
+    if(out MATCHES "${expression}")
+        string(APPEND problems "\n  standard output matches what it must not: ${expression}")
+    endif()
+endforeach()
+foreach(expression IN LISTS NO_STDERR)
+    if(err MATCHES "${expression}")
+        string(APPEND problems "\n  standard error matches what it must not: ${expression}")
+    endif()
+endforeach()
+foreach(created IN LISTS CREATES)
+    if(NOT EXISTS ${WORKDIR}/${created})
+        string(APPEND problems "\n  ${created} was not written in ${WORKDIR}")
+    endif()
+endforeach()
+
+if(problems)
+    message(FATAL_ERROR "${COMMAND}${problems}\n--- standard output:\n${out}\n--- standard error:\n${err}")
+endif()
