@@ -1,6 +1,8 @@
 #include "configfile/TextScan.h"
 
+#include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <system_error>
@@ -17,18 +19,22 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// Skips one sign; reports whether it was a minus.
+std::string_view skipSign(std::string_view text, bool& negative) {
+    negative = !text.empty() && text.front() == '-';
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        text.remove_prefix(1);
+    }
+    return text;
+}
+
 // Skips leading blanks and one sign; reports whether the sign was a minus.
 std::string_view skipBlanksAndSign(std::string_view text, bool& negative) {
     std::size_t i = 0;
     while (i < text.size() && isBlank(text[i])) {
         ++i;
     }
-    negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    return text.substr(i);
+    return skipSign(text.substr(i), negative);
 }
 
 // The leading decimal digits as an unsigned magnitude; overflow saturates and is reported.
@@ -92,6 +98,96 @@ long long decimalMagnitude(std::string_view text) {
         leadingPosition += negative ? -bounded : bounded;
     }
     return leadingPosition;
+}
+
+int hexDigit(char c) {
+    if (isDigit(c)) {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// The value of hexadecimal floating text ("0x1.8p3", "0X10", "0x.4"), nullopt when the text is no
+// such number ("0x" without a hex digit reads as the decimal 0 before the x). The digits are kept in
+// a 64-bit mantissa (those beyond it only tell whether anything follows), which is rounded once to
+// the precision of a double, to nearest with ties to even, subnormals included; magnitudes beyond
+// double become infinity, below half the smallest subnormal 0.
+std::optional<double> hexadecimalValue(std::string_view text) {
+    if (text.size() < 3 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) {
+        return std::nullopt;
+    }
+    std::size_t i = 2;
+    std::uint64_t mantissa = 0;
+    long long exponent = 0; // of two, for the mantissa's last digit
+    bool sticky = false;    // a non-zero digit beyond the mantissa's 64 bits
+    bool anyDigit = false;
+    bool afterPoint = false;
+    for (; i < text.size(); ++i) {
+        if (text[i] == '.' && !afterPoint) {
+            afterPoint = true;
+            continue;
+        }
+        const int digit = hexDigit(text[i]);
+        if (digit < 0) {
+            break;
+        }
+        anyDigit = true;
+        if ((mantissa >> 60) == 0) {
+            mantissa = mantissa * 16 + static_cast<std::uint64_t>(digit);
+            exponent -= afterPoint ? 4 : 0;
+        } else {
+            sticky = sticky || digit != 0;
+            exponent += afterPoint ? 0 : 4;
+        }
+    }
+    if (!anyDigit) {
+        return std::nullopt;
+    }
+    // A binary exponent counts only with at least one digit; otherwise the number ends before the p.
+    if (i < text.size() && (text[i] == 'p' || text[i] == 'P')) {
+        bool negative = false;
+        const std::string_view digits = skipSign(text.substr(i + 1), negative);
+        if (!digits.empty() && isDigit(digits.front())) {
+            bool overflow = false;
+            const std::uint64_t value = leadingMagnitude(digits, overflow);
+            // Far beyond any double, yet far from overflowing with the digits' own exponent.
+            constexpr long long limit = 1LL << 50;
+            const long long bounded = value > limit ? limit : static_cast<long long>(value);
+            exponent += negative ? -bounded : bounded;
+        }
+    }
+    if (mantissa == 0) {
+        return 0.0;
+    }
+    const int leadingZeros = std::countl_zero(mantissa);
+    mantissa <<= leadingZeros;
+    exponent -= leadingZeros;
+    // The value is mantissa * 2^exponent with the mantissa's top bit set: 2^top <= value < 2^(top+1).
+    const long long top = exponent + 63;
+    if (top > 1023) {
+        return std::numeric_limits<double>::infinity();
+    }
+    // Bits of precision the result has there: 53 for normal numbers, fewer for subnormals.
+    const long long kept = top >= -1022 ? 53 : top + 1075;
+    if (kept < 0) {
+        return 0.0; // below half the smallest subnormal
+    }
+    const auto dropped = static_cast<unsigned>(64 - kept);
+    std::uint64_t result = dropped >= 64 ? 0 : mantissa >> dropped;
+    const std::uint64_t rest = dropped >= 64 ? mantissa : mantissa & ((std::uint64_t{1} << dropped) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
+    if (rest > half || (rest == half && (sticky || (result & 1) != 0))) {
+        ++result; // a carry to 2^kept stays exact below
+    }
+    // Exact: result has at most 54 bits and the scale keeps it within double's range, or overflows
+    // to infinity when rounding carried past the largest finite value.
+    return std::ldexp(static_cast<double>(result), static_cast<int>(top - kept + 1));
 }
 
 } // namespace
@@ -164,6 +260,9 @@ double toDouble(std::string_view text) {
     const std::string_view number = skipBlanksAndSign(text, negative);
     if (number.empty() || number.front() == '-' || number.front() == '+') {
         return 0.0;
+    }
+    if (const std::optional<double> hex = hexadecimalValue(number)) {
+        return negative ? -*hex : *hex;
     }
     double value = 0.0;
     const auto result = std::from_chars(number.data(), number.data() + number.size(), value);

@@ -53,8 +53,9 @@ std::int32_t toInt32(std::string_view text);
 std::int64_t toInt64(std::string_view text);
 // Like %u: a leading minus wraps around modulo 2^64.
 std::uint64_t toUInt64(std::string_view text);
-// Decimal and exponent notation, "inf" and "nan"; magnitudes beyond double become infinity, below
-// the smallest subnormal 0.
+// Decimal and exponent notation, hexadecimal floating text ("0x10" is 16, "0x1.8p3" 12: hex digits
+// with an optional point and a binary exponent), "inf" and "nan"; magnitudes beyond double become
+// infinity, below the smallest subnormal 0.
 double toDouble(std::string_view text);
 
 // Decimal text of an integer.
