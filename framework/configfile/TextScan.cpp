@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <system_error>
+#include <vector>
 
 namespace kalt::files {
 
@@ -192,18 +193,101 @@ std::optional<double> hexadecimalValue(std::string_view text) {
 
 } // namespace
 
-LineReader::LineReader(std::FILE* stream) : stream(stream), buffer{} {}
+std::FILE* openReadable(const char* path, const char* mode) {
+    if (path == nullptr) {
+        return nullptr;
+    }
+    std::FILE* stream = std::fopen(path, mode);
+    if (stream == nullptr) {
+        return nullptr;
+    }
+    return stream;
+}
 
-std::optional<std::string_view> LineReader::next() {
-    if (stream == nullptr || std::fgets(buffer, sizeof buffer, stream) == nullptr) {
-        return std::nullopt;
+bool isReadableFile(const char* path) {
+    std::FILE* stream = openReadable(path, "rb");
+    if (stream == nullptr) {
+        return false;
     }
-    std::size_t length = std::strlen(buffer);
-    if (length >= 2 && buffer[length - 2] == '\r' && buffer[length - 1] == '\n') {
-        buffer[length - 2] = '\n';
-        buffer[--length] = '\0';
+    std::fclose(stream);
+    return true;
+}
+
+LineText::LineText(std::FILE* stream) {
+    if (stream == nullptr) {
+        return;
     }
-    return std::string_view(buffer, length);
+    std::rewind(stream);
+    constexpr std::size_t kChunk = 64 * 1024;
+    std::vector<char> chunk(kChunk);
+    bool lineOpen = false;   // bytes of a line without its line feed yet
+    bool cut = false;        // the line met a NUL: the rest up to its line feed is dropped
+    bool pendingCr = false;  // a carriage return that is dropped if a line feed follows
+    for (;;) {
+        const std::size_t count = std::fread(chunk.data(), 1, chunk.size(), stream);
+        if (count == 0) {
+            break;
+        }
+        // Each byte gives at most two (a line feed its NUL, a held carriage return itself).
+        std::size_t length = text.size();
+        text.resize(length + 2 * count + 1);
+        char* out = text.data();
+        for (std::size_t i = 0; i < count; ++i) {
+            const char c = chunk[i];
+            if (c == '\n') {
+                if (!cut) {
+                    out[length++] = '\n';
+                }
+                out[length++] = '\0';
+                lineOpen = cut = pendingCr = false;
+                continue;
+            }
+            lineOpen = true;
+            if (cut) {
+                continue;
+            }
+            if (pendingCr) {
+                out[length++] = '\r';
+                pendingCr = false;
+            }
+            if (c == '\r') {
+                pendingCr = true;
+            } else if (c == '\0') {
+                cut = true;
+            } else {
+                out[length++] = c;
+            }
+        }
+        text.resize(length);
+    }
+    if (lineOpen) {
+        if (pendingCr && !cut) {
+            text.push_back('\r');
+        }
+        text.push_back('\0');
+    }
+}
+
+std::string_view LineText::lineAt(std::size_t start) const {
+    const std::size_t stop = text.find('\0', start);
+    return std::string_view(text).substr(start, stop - start);
+}
+
+std::size_t LineText::nextLine(std::size_t start) const {
+    const std::size_t stop = text.find('\0', start);
+    return stop == std::string::npos ? text.size() : stop + 1;
+}
+
+std::size_t LineText::findLineContaining(std::string_view part, std::size_t from) const {
+    if (from >= text.size() || part.find('\0') != std::string_view::npos) {
+        return npos;
+    }
+    const std::size_t found = text.find(part, from);
+    if (found == std::string::npos) {
+        return npos;
+    }
+    const std::size_t before = found == 0 ? std::string::npos : text.rfind('\0', found - 1);
+    return before == std::string::npos ? 0 : before + 1;
 }
 
 std::optional<std::string_view> Tokenizer::next(std::string_view delimiters) {

@@ -212,6 +212,8 @@ TEST_F(ConfigFileTest, KeysAreFoundByTheLenientSearchRulesWithEitherLineEnd) {
                              "[Port A]\n"
                              "FG_WIDTHX=5;\n"
                              "FG_WIDTH=1024;\n"
+                             "FG_TWICE=1;\n"
+                             "FG_TWICE=2;\n"
                              "FG_EMPTY='';\n"
                              "FG_BLANKS=  12;\n"
                              "FG_TEXT='a b';\n"
@@ -230,6 +232,7 @@ TEST_F(ConfigFileTest, KeysAreFoundByTheLenientSearchRulesWithEitherLineEnd) {
     } cases[] = {
         {0, "FG_WIDTH", 0, "1024"},
         {0, "FG_WIDTHX", 0, "5"},
+        {0, "FG_TWICE", 0, "1"}, // the first of two equal keys
         {0, "FG_EMPTY", 0, ""},
         {0, "FG_BLANKS", 0, "  12"},
         {0, "FG_TEXT", 0, "a b"},
@@ -406,6 +409,35 @@ TEST(NumberText, IntegersReadAsAtoiReadsThem) {
                              "", "abc", "007", "-0", "2147483647", "-2147483648", "1e3", "1.9"}) {
         EXPECT_EQ(kalt::files::toInt32(text), std::atoi(text)) << text;
         EXPECT_EQ(kalt::files::toInt64(text), std::atoi(text)) << text;
+    }
+}
+
+// A line is read whole whatever its length: a value of thousands of characters comes back whole,
+// and a long line's tail is no line of its own.
+TEST_F(ConfigFileTest, LinesOfAnyLengthAreReadWhole) {
+    const std::string longText(5000, 't');
+    const std::string longKey = "FG_" + std::string(400, 'K');
+    const std::string tail = std::string(300, ' ') + "FG_TAIL=5;";
+    for (const bool crlf : {false, true}) {
+        SCOPED_TRACE(crlf ? "CRLF" : "LF");
+        const std::string text = "[Kamerasektion]\nHersteller='" + longText + "';\nAktivePort=0;\n" +
+                                 std::string(1000, '#') + "[Port A]\n" + "FG_TEXT='" + longText + "';\n" +
+                                 longKey + "=17;\n" + "FG_PAD=" + tail + "\n";
+        const std::string path = pathOf("long.rqc");
+        writeBytes(path, crlf ? files_test::withCrLf(text) : text);
+        Fg_ConfigFileParser parser(path.c_str());
+        std::string value;
+        EXPECT_EQ(parser.parseKeyFromLine("Hersteller", value), 0);
+        EXPECT_EQ(value, longText);
+        EXPECT_EQ(parser.parsePortKey(0, "FG_TEXT", value), 0);
+        EXPECT_EQ(value, longText);
+        std::int32_t number = 0;
+        EXPECT_EQ(parser.parsePortIntKey(0, longKey.c_str(), &number), 0);
+        EXPECT_EQ(number, 17);
+        EXPECT_EQ(parser.parsePortKey(0, "FG_TAIL", value), Fg_ConfigFileParser::keyNotFound);
+        std::vector<char> buffer(1024, 'x');
+        EXPECT_EQ(parser.parsePortKey(0, "FG_TEXT", buffer.data(), buffer.size()), 0);
+        EXPECT_EQ(std::string(buffer.data()), longText.substr(0, 1023));
     }
 }
 
