@@ -54,7 +54,8 @@ std::int32_t FgHxWrapper::loadConfig(RuntimeHandle /*runtimeHandle*/, const char
     selectEnglishLocale();
     // Opened only when the path names a configuration file that can be read.
     Fg_ConfigFileParser parser(fileName, true);
-    // A missing file answers -2076 but is recorded as -5000, as callers have always seen it.
+    // A missing file (or a folder) answers -2076 but is recorded as -5000, as callers have always
+    // seen it.
     if (!parser.isOpen()) {
         setLastErrorNumber(contentNotAcceptable);
         return fileMissing;

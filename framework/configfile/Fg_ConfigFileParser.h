@@ -40,7 +40,7 @@ public:
 
     // True when ".rqc" occurs anywhere in the path (case-sensitive), false for a null path.
     static bool checkFileType(const char* path);
-    // True when the file can be opened for reading.
+    // True when the file can be opened and read (a folder cannot).
     static bool checkFileExist(const char* path);
     // Creates or truncates the file for writing; false when checkFileType fails or it cannot be created.
     bool setSaveFile(const char* path);

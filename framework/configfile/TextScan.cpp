@@ -201,6 +201,12 @@ std::FILE* openReadable(const char* path, const char* mode) {
     if (stream == nullptr) {
         return nullptr;
     }
+    // An empty file reads as its end; a folder fails to read.
+    if (std::fgetc(stream) == EOF && std::ferror(stream) != 0) {
+        std::fclose(stream);
+        return nullptr;
+    }
+    std::rewind(stream);
     return stream;
 }
 

@@ -17,8 +17,9 @@
 
 namespace kalt::files {
 
-// The file opened with fopen's mode (a reading one, binary: "rb" or "r+b"), else NULL. The caller
-// closes it.
+// The file opened with fopen's mode (a reading one, binary: "rb" or "r+b") when it can be read,
+// else NULL: also for a folder, which some systems let fopen open and only refuse to read. The
+// caller closes it.
 std::FILE* openReadable(const char* path, const char* mode);
 // Whether openReadable succeeds with "rb".
 bool isReadableFile(const char* path);
