@@ -52,10 +52,11 @@ std::int32_t FgHxWrapper::saveConfig(RuntimeHandle /*runtimeHandle*/, const char
 
 std::int32_t FgHxWrapper::loadConfig(RuntimeHandle /*runtimeHandle*/, const char* fileName) {
     selectEnglishLocale();
+    // Opened only when the path names a configuration file that can be read.
     Fg_ConfigFileParser parser(fileName, true);
-    // A missing file answers -2076 but is recorded as -5000, as callers have always seen it.
-    if (!Fg_ConfigFileParser::checkFileExist(fileName) || !Fg_ConfigFileParser::checkFileType(fileName) ||
-        !parser.isOpen()) {
+    // A missing file (or a folder) answers -2076 but is recorded as -5000, as callers have always
+    // seen it.
+    if (!parser.isOpen()) {
         setLastErrorNumber(contentNotAcceptable);
         return fileMissing;
     }

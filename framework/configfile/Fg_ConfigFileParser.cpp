@@ -5,6 +5,9 @@
 #include <cstring>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -12,14 +15,86 @@ constexpr const char* errorText = "Error";
 
 } // namespace
 
+struct Fg_ConfigFileParser::Index {
+    explicit Index(std::FILE* stream) : text(stream) {}
+
+    // The first line containing the text anywhere (npos when none does).
+    std::size_t lineContaining(std::string_view part) {
+        for (const auto& [searched, line] : containing) {
+            if (searched == part) {
+                return line;
+            }
+        }
+        const std::size_t line = text.findLineContaining(part);
+        containing.emplace_back(std::string(part), line);
+        return line;
+    }
+
+    // The first line from the line starting at from on that begins with the key followed by "="
+    // (npos when none does).
+    std::size_t keyLine(std::size_t from, std::string_view key) {
+        if (key.find('=') != std::string_view::npos) {
+            // No line's name (its text before the first "=") can be such a key; search line by line.
+            for (std::size_t line = from; line < text.end(); line = text.nextLine(line)) {
+                const std::string_view candidate = text.lineAt(line);
+                if (candidate.starts_with(key) && candidate.size() > key.size() && candidate[key.size()] == '=') {
+                    return line;
+                }
+            }
+            return kalt::files::LineText::npos;
+        }
+        Names* names = nullptr;
+        for (Names& candidate : sections) {
+            if (candidate.from == from) {
+                names = &candidate;
+                break;
+            }
+        }
+        if (names == nullptr) {
+            names = &sections.emplace_back(Names{from, from, {}});
+        }
+        if (const auto found = names->first.find(key); found != names->first.end()) {
+            return found->second;
+        }
+        // Read on from where earlier lookups stopped, noting the first line of every name met.
+        while (names->readTo < text.end()) {
+            const std::size_t line = names->readTo;
+            const std::string_view content = text.lineAt(line);
+            names->readTo = line + content.size() + 1;
+            const std::size_t equals = content.find('=');
+            if (equals == std::string_view::npos) {
+                continue;
+            }
+            const std::string_view name = content.substr(0, equals);
+            names->first.emplace(name, line);
+            if (name == key) {
+                return line;
+            }
+        }
+        return kalt::files::LineText::npos;
+    }
+
+    // The names of the lines from one line on (the one after a section line).
+    struct Names {
+        std::size_t from;
+        std::size_t readTo;                                      // lines before it are noted
+        std::unordered_map<std::string_view, std::size_t> first; // name -> its first line
+    };
+
+    kalt::files::LineText text;
+    std::vector<std::pair<std::string, std::size_t>> containing;
+    std::vector<Names> sections;
+};
+
 void Fg_ConfigFileParser::FileCloser::operator()(std::FILE* stream) const {
     std::fflush(stream);
     std::fclose(stream);
 }
 
+// Binary: the reader takes line ends alike on every build, CRLF included.
 Fg_ConfigFileParser::Fg_ConfigFileParser(const char* path, bool readMode) {
-    if (path != nullptr && checkFileType(path) && checkFileExist(path)) {
-        file.reset(std::fopen(path, readMode ? "r" : "r+"));
+    if (path != nullptr && checkFileType(path)) {
+        file.reset(kalt::files::openReadable(path, readMode ? "rb" : "r+b"));
     }
 }
 
@@ -30,15 +105,14 @@ bool Fg_ConfigFileParser::checkFileType(const char* path) {
 }
 
 bool Fg_ConfigFileParser::checkFileExist(const char* path) {
-    if (path == nullptr) {
-        return false;
+    return kalt::files::isReadableFile(path);
+}
+
+Fg_ConfigFileParser::Index& Fg_ConfigFileParser::index() {
+    if (lines == nullptr) {
+        lines = std::make_unique<Index>(file.get());
     }
-    std::FILE* stream = std::fopen(path, "r");
-    if (stream == nullptr) {
-        return false;
-    }
-    std::fclose(stream);
-    return true;
+    return *lines;
 }
 
 bool Fg_ConfigFileParser::setSaveFile(const char* path) {
@@ -46,6 +120,7 @@ bool Fg_ConfigFileParser::setSaveFile(const char* path) {
         return false;
     }
     // Text mode: the files carry the platform's line ends, CRLF on Windows.
+    lines.reset();
     file.reset(std::fopen(path, "w"));
     return file != nullptr;
 }
@@ -58,6 +133,7 @@ void Fg_ConfigFileParser::write(const std::string& text) {
     if (file == nullptr) {
         return;
     }
+    lines.reset();
     std::fwrite(text.data(), 1, text.size(), file.get());
     std::fflush(file.get());
 }
@@ -99,13 +175,10 @@ void Fg_ConfigFileParser::writeConfigFileDoubleKey(const char* key, double value
 
 int Fg_ConfigFileParser::parseKeyFromLine(const char* key, std::string& value) {
     if (file != nullptr && key != nullptr) {
-        std::rewind(file.get());
-        kalt::files::LineReader reader(file.get());
-        while (const auto line = reader.next()) {
-            if (line->find(key) == std::string_view::npos) {
-                continue;
-            }
-            kalt::files::Tokenizer tokens(*line);
+        Index& found = index();
+        const std::size_t line = found.lineContaining(key);
+        if (line != kalt::files::LineText::npos) {
+            kalt::files::Tokenizer tokens(found.text.lineAt(line));
             tokens.next("='");
             value = std::string(tokens.next("='").value_or(std::string_view{}));
             return 0;
@@ -120,34 +193,24 @@ int Fg_ConfigFileParser::parseKey(const char* section, const char* key, std::str
     if (file == nullptr || section == nullptr || key == nullptr) {
         return keyNotFound;
     }
-    std::rewind(file.get());
-    kalt::files::LineReader reader(file.get());
-    bool sectionFound = false;
-    while (const auto line = reader.next()) {
-        if (line->find(section) != std::string_view::npos) {
-            sectionFound = true;
-            break;
-        }
-    }
-    if (!sectionFound) {
+    Index& found = index();
+    const std::size_t sectionLine = found.lineContaining(section);
+    if (sectionLine == kalt::files::LineText::npos) {
         return keyNotFound;
     }
-    const std::string_view keyText(key);
-    while (const auto line = reader.next()) {
-        if (!line->starts_with(keyText) || line->size() <= keyText.size() || (*line)[keyText.size()] != '=') {
-            continue;
-        }
-        kalt::files::Tokenizer tokens(*line);
-        tokens.next("=;");
-        const auto token = tokens.next("=;'");
-        if (!token || token->empty() || token->front() == '\r' || token->front() == '\n') {
-            value.clear();
-        } else {
-            value = std::string(*token);
-        }
-        return 0;
+    const std::size_t line = found.keyLine(found.text.nextLine(sectionLine), key);
+    if (line == kalt::files::LineText::npos) {
+        return keyNotFound;
     }
-    return keyNotFound;
+    kalt::files::Tokenizer tokens(found.text.lineAt(line));
+    tokens.next("=;");
+    const auto token = tokens.next("=;'");
+    if (!token || token->empty() || token->front() == '\r' || token->front() == '\n') {
+        value.clear();
+    } else {
+        value = std::string(*token);
+    }
+    return 0;
 }
 
 std::string Fg_ConfigFileParser::getPortSection(int port) {

@@ -9,7 +9,13 @@
 // The key search is deliberately lenient, as files written by older tools must still load: a
 // section is found by the first line that contains its text anywhere, a port key by the first
 // line after it that begins with "KEY=", up to the end of the file (a key missing from its own
-// section is found in a later one). Values cannot contain "=", ";" or apostrophes.
+// section is found in a later one). Values cannot contain "=", ";" or apostrophes; lines may be of
+// any length.
+//
+// The file is read once, at the first lookup, and the lookups answer from what earlier ones found:
+// the line of each text searched for, and per section the first line of every key name after it,
+// collected as far as the lookups needed to read on. Loading a file thus takes time in proportion
+// to its size, whatever the number of keys read from it.
 #pragma once
 
 #include <cstdint>
@@ -25,8 +31,8 @@ public:
     // The header section as it is matched, line feed included.
     static constexpr const char* headerSection = "[Kamerasektion]\n";
 
-    // With a path, opens it for reading ("r") or reading and writing ("r+") when it passes
-    // checkFileType and checkFileExist; without one (the writer's case) opens nothing.
+    // With a path, opens it for reading or for reading and writing when it passes checkFileType
+    // and checkFileExist; without one (the writer's case) opens nothing.
     explicit Fg_ConfigFileParser(const char* path = nullptr, bool readMode = true);
     ~Fg_ConfigFileParser();
     Fg_ConfigFileParser(const Fg_ConfigFileParser&) = delete;
@@ -34,7 +40,7 @@ public:
 
     // True when ".rqc" occurs anywhere in the path (case-sensitive), false for a null path.
     static bool checkFileType(const char* path);
-    // True when the file can be opened for reading.
+    // True when the file can be opened and read (a folder cannot).
     static bool checkFileExist(const char* path);
     // Creates or truncates the file for writing; false when checkFileType fails or it cannot be created.
     bool setSaveFile(const char* path);
@@ -91,8 +97,14 @@ private:
         void operator()(std::FILE* stream) const;
     };
 
+    struct Index;
+
     void write(const std::string& text);
     template <class T> int parseNumberKey(const char* section, const char* key, T* out);
+    Index& index();
 
     std::unique_ptr<std::FILE, FileCloser> file;
+    // The file's lines and what the lookups found in them; made at the first lookup, dropped when
+    // the file is written.
+    std::unique_ptr<Index> lines;
 };

@@ -1,11 +1,12 @@
-// Line and number scanning shared by the configuration-file and lookup-table-file readers.
+// Reading, line scanning and number conversion shared by the configuration-file and
+// lookup-table-file readers.
 //
-// Both file formats are read the way they have always been read: line by line in pieces of at most
-// 255 characters, keys found by plain substring search, values split off at delimiter runs and
-// converted leniently (leading blanks skipped, conversion stops at the first character that does
-// not fit). These helpers keep that behaviour while being re-entrant (no strtok), independent of
-// the process locale (a decimal point, never a comma) and free of undefined behaviour on
-// out-of-range numbers (they saturate).
+// Both file formats are read the way they have always been read: line by line, keys found by
+// plain substring search, values split off at delimiter runs and converted leniently (leading
+// blanks skipped, conversion stops at the first character that does not fit). These helpers keep
+// that behaviour while being re-entrant (no strtok), independent of the process locale (a decimal
+// point, never a comma), the same on every build (files are read byte for byte, never through
+// text-mode translation) and free of undefined behaviour on out-of-range numbers (they saturate).
 #pragma once
 
 #include <cstdint>
@@ -16,19 +17,40 @@
 
 namespace kalt::files {
 
-// Reads a text stream in pieces as fgets with a 256-byte buffer does: a piece ends after a line
-// feed or after 255 characters. A carriage return before the line feed is dropped, so files saved
-// with CRLF line ends read the same on every build.
-class LineReader {
-public:
-    explicit LineReader(std::FILE* stream);
+// The file opened with fopen's mode (a reading one, binary: "rb" or "r+b") when it can be read,
+// else NULL: also for a folder, which some systems let fopen open and only refuse to read. The
+// caller closes it.
+std::FILE* openReadable(const char* path, const char* mode);
+// Whether openReadable succeeds with "rb".
+bool isReadableFile(const char* path);
 
-    // The next piece, or nullopt at the end of the stream. The view stays valid until the next call.
-    std::optional<std::string_view> next();
+// The lines of a text file, read whole at construction. A line ends after a line feed (kept) or at
+// the end of the file, and may be of any length. A carriage return just before the line feed is
+// dropped, so that files saved with CRLF line ends read the same as LF files on every build; a
+// line's text ends at a NUL byte (the rest of that line, line feed included, is not part of it).
+//
+// The lines are kept one after the other, each followed by a NUL, so that a substring search over
+// the whole text finds the first line containing it; a line is named by the offset of its start.
+class LineText {
+public:
+    static constexpr std::size_t npos = std::string_view::npos;
+
+    LineText() = default;
+    // Reads the stream from its start to its end.
+    explicit LineText(std::FILE* stream);
+
+    bool empty() const { return text.empty(); }
+    // The text of the line starting at offset start (line feed included where it has one).
+    std::string_view lineAt(std::size_t start) const;
+    // The start of the line after the line starting at start; end() after the last line.
+    std::size_t nextLine(std::size_t start) const;
+    std::size_t end() const { return text.size(); }
+    // The start of the first line, from the line starting at from on, that contains the text
+    // anywhere; npos when none does.
+    std::size_t findLineContaining(std::string_view part, std::size_t from = 0) const;
 
 private:
-    std::FILE* stream;
-    char buffer[256];
+    std::string text;
 };
 
 // Splits a text at runs of delimiter characters, as strtok does, but keeps its position in the
@@ -53,8 +75,9 @@ std::int32_t toInt32(std::string_view text);
 std::int64_t toInt64(std::string_view text);
 // Like %u: a leading minus wraps around modulo 2^64.
 std::uint64_t toUInt64(std::string_view text);
-// Decimal and exponent notation, "inf" and "nan"; magnitudes beyond double become infinity, below
-// the smallest subnormal 0.
+// Decimal and exponent notation, hexadecimal floating text ("0x10" is 16, "0x1.8p3" 12: hex digits
+// with an optional point and a binary exponent), "inf" and "nan"; magnitudes beyond double become
+// infinity, below the smallest subnormal 0.
 double toDouble(std::string_view text);
 
 // Decimal text of an integer.

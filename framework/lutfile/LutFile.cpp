@@ -20,15 +20,7 @@ void LutFile::StreamCloser::operator()(std::FILE* file) const {
 LutFile::~LutFile() = default;
 
 bool LutFile::checkFileExist(const char* path) {
-    if (path == nullptr) {
-        return false;
-    }
-    std::FILE* file = std::fopen(path, "r");
-    if (file == nullptr) {
-        return false;
-    }
-    std::fclose(file);
-    return true;
+    return kalt::files::isReadableFile(path);
 }
 
 bool LutFile::openForWrite(const char* path) {
@@ -41,17 +33,22 @@ bool LutFile::openForWrite(const char* path) {
     return stream != nullptr;
 }
 
+// Binary: the reader takes line ends alike on every build, CRLF included. The lines are read at
+// once; the lookups of the section then search them.
 bool LutFile::openForRead(const char* path, bool readMode) {
-    if (!checkFileExist(path)) {
+    std::FILE* opened = kalt::files::openReadable(path, readMode ? "rb" : "r+b");
+    if (opened == nullptr) {
         return false;
     }
     close();
-    stream.reset(std::fopen(path, readMode ? "r" : "r+"));
-    return stream != nullptr;
+    stream.reset(opened);
+    lines = kalt::files::LineText(stream.get());
+    return true;
 }
 
 void LutFile::close() {
     stream.reset();
+    lines = kalt::files::LineText();
 }
 
 void LutFile::writeString(std::string_view text) {
@@ -122,19 +119,15 @@ int LutFile::writeGrayLut(const char* path, const LutTable& table) {
 }
 
 bool LutFile::findKey(std::string_view key, std::string& value, std::string_view delimiters) {
-    std::rewind(stream.get());
-    kalt::files::LineReader reader(stream.get());
-    while (const auto line = reader.next()) {
-        if (line->find(key) == std::string_view::npos) {
-            continue;
-        }
-        kalt::files::Tokenizer tokens(*line);
-        tokens.next(delimiters);
-        value = std::string(tokens.next(delimiters).value_or(std::string_view{}));
-        return true;
+    const std::size_t line = lines.findLineContaining(key);
+    if (line == kalt::files::LineText::npos) {
+        value = "Error";
+        return false;
     }
-    value = "Error";
-    return false;
+    kalt::files::Tokenizer tokens(lines.lineAt(line));
+    tokens.next(delimiters);
+    value = std::string(tokens.next(delimiters).value_or(std::string_view{}));
+    return true;
 }
 
 int LutFile::getIntKey(std::string_view key, std::int32_t& out, std::string_view delimiters) {
@@ -146,28 +139,19 @@ int LutFile::getIntKey(std::string_view key, std::int32_t& out, std::string_view
 
 void LutFile::readIntArray(std::vector<std::int32_t>& values, std::string_view delimiter,
                            std::string_view section) {
-    std::rewind(stream.get());
-    kalt::files::LineReader reader(stream.get());
-    bool sectionSeen = false;
+    // Entries are read from the first line that contains the section on.
+    std::size_t next = lines.findLineContaining(section);
     std::size_t i = 0;
     std::string pattern;
-    while (i < values.size()) {
-        const auto line = reader.next();
-        if (!line) {
-            break;
-        }
-        if (line->find(section) != std::string_view::npos) {
-            sectionSeen = true;
-        }
-        if (!sectionSeen) {
-            continue;
-        }
+    while (i < values.size() && next < lines.end()) {
+        const std::string_view line = lines.lineAt(next);
+        next = lines.nextLine(next);
         pattern = kalt::files::formatUInt(i);
         pattern.append(delimiter);
-        if (line->find(pattern) == std::string_view::npos) {
+        if (line.find(pattern) == std::string_view::npos) {
             continue;
         }
-        kalt::files::Tokenizer tokens(*line);
+        kalt::files::Tokenizer tokens(line);
         tokens.next(delimiter);
         const auto value = tokens.next(delimiter);
         values[i] = value ? kalt::files::toInt32(*value) : 0;

@@ -116,6 +116,10 @@ TEST_F(AppletFiles, RefusedConfigurationsAnswerTheirCodes) {
         EXPECT_EQ(lib.Fg_loadConfig(&slot, path.c_str()), c.result);
         EXPECT_EQ(lastError(), c.lastError);
     }
+    // A folder is no file, though some systems open it.
+    std::filesystem::create_directories(folder / "folder.rqc");
+    EXPECT_EQ(lib.Fg_loadConfig(&slot, pathOf("folder.rqc").c_str()), -2076);
+    EXPECT_EQ(lastError(), -5000);
 
     for (const char* name : {"saved.txt", "no/such/folder/camera.rqc"}) {
         SCOPED_TRACE(name);

@@ -1,4 +1,5 @@
 #include "configfile/Fg_ConfigFileParser.h"
+#include "configfile/TextScan.h"
 
 #include "TempFiles.h"
 
@@ -10,7 +11,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -209,6 +212,8 @@ TEST_F(ConfigFileTest, KeysAreFoundByTheLenientSearchRulesWithEitherLineEnd) {
                              "[Port A]\n"
                              "FG_WIDTHX=5;\n"
                              "FG_WIDTH=1024;\n"
+                             "FG_TWICE=1;\n"
+                             "FG_TWICE=2;\n"
                              "FG_EMPTY='';\n"
                              "FG_BLANKS=  12;\n"
                              "FG_TEXT='a b';\n"
@@ -227,6 +232,7 @@ TEST_F(ConfigFileTest, KeysAreFoundByTheLenientSearchRulesWithEitherLineEnd) {
     } cases[] = {
         {0, "FG_WIDTH", 0, "1024"},
         {0, "FG_WIDTHX", 0, "5"},
+        {0, "FG_TWICE", 0, "1"}, // the first of two equal keys
         {0, "FG_EMPTY", 0, ""},
         {0, "FG_BLANKS", 0, "  12"},
         {0, "FG_TEXT", 0, "a b"},
@@ -303,6 +309,136 @@ TEST_F(ConfigFileTest, NumbersBeyondTheirTypeSaturate) {
     EXPECT_DOUBLE_EQ(d, 1e200);
     EXPECT_EQ(parser.parsePortDoubleKey(0, "D_JUNK", &d), 0);
     EXPECT_EQ(d, 0.0);
+}
+
+// Double values read as the C library's atof reads them, hexadecimal floating text included, the
+// same on every build: sign and blanks, "0x" or "0X", hex digits with a point, a binary exponent,
+// and the number ends at the first character that does not belong to it.
+TEST(NumberText, DoublesReadAsAtofReadsThem) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"0x10", 16.0},
+        {"0X10", 16.0},
+        {"0x1p7", 128.0},
+        {" \t-0x1p7", -128.0},
+        {"+0x1.8p1", 3.0},
+        {"0x.8", 0.5},
+        {"0xA.8P-2", 2.625},
+        {"0x1e2", 482.0}, // e is a hex digit
+        {"0x10;", 16.0},
+        {"0x1.8p3x", 12.0},
+        {"0x1p", 1.0},     // an exponent needs a digit
+        {"0x1p+", 1.0},
+        {"0x1p-x", 1.0},
+        {"0x", 0.0},       // no hex digit: the 0 before the x
+        {"0xg1", 0.0},
+        {"0x.", 0.0},
+        {"0x.p1", 0.0},
+        {"-0x0p99999", -0.0},
+        {"0x0000000000000000000000001p0", 1.0},
+        {"0x0.0000000000000000000000001p100", 0x1p0},
+        {"0xffffffffffffffffffff", 0x1p80},                  // rounded to 53 bits
+        {"0x1.00000000000008p0", 1.0},                       // a tie goes to the even neighbour
+        {"0x1.00000000000018p0", 0x1.0000000000002p0},
+        {"0x1.000000000000080000000000001p0", 0x1.0000000000001p0}, // a digit beyond 64 bits decides
+        {"0x1.fffffffffffffp1023", std::numeric_limits<double>::max()},
+        {"0x1.fffffffffffff8p1023", inf}, // rounds past the largest double
+        {"0x1p1024", inf},
+        {"-0x1p99999999999999999999", -inf},
+        {"0x1p-1022", std::numeric_limits<double>::min()},
+        {"0x1p-1074", std::numeric_limits<double>::denorm_min()},
+        {"0x1.8p-1074", 2 * std::numeric_limits<double>::denorm_min()}, // a subnormal tie, to even
+        {"0x1p-1075", 0.0},                                             // half the smallest: to even
+        {"0x1.0000000000001p-1075", std::numeric_limits<double>::denorm_min()},
+        {"0x1p-99999999999999999999", 0.0},
+        {"0x1.0000000000001p-1060", 0x1p-1060}, // subnormal: fewer bits kept
+        {"12.5abc", 12.5},
+        {"  -1e3", -1000.0},
+        {"1e", 1.0},
+        {".5", 0.5},
+        {"inf", inf},
+        {"x1", 0.0},
+        {"", 0.0},
+    };
+    for (const auto& c : cases) {
+        const double read = kalt::files::toDouble(c.text);
+        EXPECT_EQ(read, c.value) << c.text;
+        EXPECT_EQ(std::signbit(read), std::signbit(c.value)) << c.text;
+    }
+    EXPECT_TRUE(std::isnan(kalt::files::toDouble("nan")));
+    // However many digits the exponent has to make up for.
+    EXPECT_EQ(kalt::files::toDouble("0x0." + std::string(30000, '0') + "1p120004"), 1.0);
+#if !defined(_WIN32)
+    // Against the C library where it reads hexadecimal text correctly rounded (glibc), on texts of
+    // every length, point position and exponent.
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    std::setlocale(LC_NUMERIC, "C");
+    std::mt19937 random(20261214);
+    const char* digits = "0123456789abcdefABCDEF";
+    int differences = 0;
+    for (int i = 0; i < 20000; ++i) {
+        std::string text = random() % 2 ? "0x" : "-0X";
+        const std::size_t count = 1 + random() % 40;
+        const std::size_t point = random() % (count + 2);
+        for (std::size_t d = 0; d < count; ++d) {
+            if (d == point) {
+                text += '.';
+            }
+            text += digits[random() % 22];
+        }
+        if (random() % 4 != 0) {
+            text += "p" + std::to_string(static_cast<int>(random() % 2400) - 1250);
+        }
+        const double expected = std::strtod(text.c_str(), nullptr);
+        const double read = kalt::files::toDouble(text);
+        if (std::memcmp(&read, &expected, sizeof read) != 0 && ++differences <= 5) {
+            ADD_FAILURE() << text << ": " << read << " instead of " << expected;
+        }
+    }
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    EXPECT_EQ(differences, 0);
+#endif
+}
+
+// Integer values read as atoi reads them: blanks and one sign, decimal digits only ("0x10" is 0).
+TEST(NumberText, IntegersReadAsAtoiReadsThem) {
+    for (const char* text : {"12", "  -12abc", "+5", "\t\n\v\f\r 7", "0x10", "0X1F", "- 5", "+-5", "12 34",
+                             "", "abc", "007", "-0", "2147483647", "-2147483648", "1e3", "1.9"}) {
+        EXPECT_EQ(kalt::files::toInt32(text), std::atoi(text)) << text;
+        EXPECT_EQ(kalt::files::toInt64(text), std::atoi(text)) << text;
+    }
+}
+
+// A line is read whole whatever its length: a value of thousands of characters comes back whole,
+// and a long line's tail is no line of its own.
+TEST_F(ConfigFileTest, LinesOfAnyLengthAreReadWhole) {
+    const std::string longText(5000, 't');
+    const std::string longKey = "FG_" + std::string(400, 'K');
+    const std::string tail = std::string(300, ' ') + "FG_TAIL=5;";
+    for (const bool crlf : {false, true}) {
+        SCOPED_TRACE(crlf ? "CRLF" : "LF");
+        const std::string text = "[Kamerasektion]\nHersteller='" + longText + "';\nAktivePort=0;\n" +
+                                 std::string(1000, '#') + "[Port A]\n" + "FG_TEXT='" + longText + "';\n" +
+                                 longKey + "=17;\n" + "FG_PAD=" + tail + "\n";
+        const std::string path = pathOf("long.rqc");
+        writeBytes(path, crlf ? files_test::withCrLf(text) : text);
+        Fg_ConfigFileParser parser(path.c_str());
+        std::string value;
+        EXPECT_EQ(parser.parseKeyFromLine("Hersteller", value), 0);
+        EXPECT_EQ(value, longText);
+        EXPECT_EQ(parser.parsePortKey(0, "FG_TEXT", value), 0);
+        EXPECT_EQ(value, longText);
+        std::int32_t number = 0;
+        EXPECT_EQ(parser.parsePortIntKey(0, longKey.c_str(), &number), 0);
+        EXPECT_EQ(number, 17);
+        EXPECT_EQ(parser.parsePortKey(0, "FG_TAIL", value), Fg_ConfigFileParser::keyNotFound);
+        std::vector<char> buffer(1024, 'x');
+        EXPECT_EQ(parser.parsePortKey(0, "FG_TEXT", buffer.data(), buffer.size()), 0);
+        EXPECT_EQ(std::string(buffer.data()), longText.substr(0, 1023));
+    }
 }
 
 TEST_F(ConfigFileTest, DamagedFilesGiveErrorCodesNeverACrash) {

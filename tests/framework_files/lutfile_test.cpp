@@ -202,6 +202,10 @@ TEST_F(LutFileTest, FilesThatCannotBeOpenedFail) {
     EXPECT_FALSE(LutFile::checkFileExist(pathOf("missing.lut").c_str()));
     EXPECT_FALSE(LutFile::checkFileExist(nullptr));
     EXPECT_EQ(file.readRgbLut(pathOf("missing.lut").c_str(), r, g, b, twelveBit), -1);
+    // A folder is no file, though some systems open it.
+    std::filesystem::create_directories(folder / "folder.lut");
+    EXPECT_FALSE(LutFile::checkFileExist(pathOf("folder.lut").c_str()));
+    EXPECT_EQ(file.readLutSection(pathOf("folder.lut").c_str(), r, "[gray]", twelveBit), -1);
     EXPECT_EQ(file.writeGrayLut(pathOf("no/such/folder/x.lut").c_str(), r), -1);
     EXPECT_EQ(file.writeRgbLut(nullptr, r, g, b), -1);
 #if !defined(_WIN32)

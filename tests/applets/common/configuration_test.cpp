@@ -92,6 +92,44 @@ TEST_P(AppletConfiguration, SaveLoadRoundTripKeepsValuesAndDesign) {
     EXPECT_EQ(settingValues(), changed);
 }
 
+// Every text parameter of the file at the longest length its setter takes comes back whole from a
+// saved file: texts are read back in full, however long their lines.
+TEST_P(AppletConfiguration, LongestTextsLoadBackWhole) {
+    ScopedWorkFolder folder(GetParam() + "-config-long-texts");
+    open(kDevice, 0);
+    // The debug file belongs to a debug source.
+    ASSERT_EQ(setInt(kalt::sdk::FG_DEBUGSOURCE, 1), 0);
+    struct Text {
+        std::int32_t id;
+        std::size_t longest;
+        char fill;
+    };
+    std::vector<std::pair<std::int32_t, std::string>> texts;
+    // The debug file is as long as the design's text holds (128 bytes on the simulated board).
+    for (const Text& text :
+         {Text{kalt::sdk::FG_DEBUGFILE, 127, 'd'}, Text{kalt::sdk::FG_LUT_CUSTOM_FILE, 1023, 'l'}}) {
+        if (!hasParameter(*instance, text.id)) {
+            continue;
+        }
+        const std::string longest = "folder/" + std::string(text.longest - 7, text.fill);
+        const std::string tooLong = longest + text.fill;
+        EXPECT_NE(set(text.id, tooLong.c_str(), kTypeText), 0) << text.id;
+        ASSERT_EQ(set(text.id, longest.c_str(), kTypeText), 0) << text.id;
+        texts.emplace_back(text.id, longest);
+    }
+    ASSERT_FALSE(texts.empty());
+    save(folder.path() / "long.rqc");
+
+    open(kDevice, 0);
+    ASSERT_EQ(setInt(kalt::sdk::FG_DEBUGSOURCE, 1), 0); // not loaded from the file
+    ASSERT_EQ(load(folder.path() / "long.rqc"), 0);
+    for (const auto& [id, text] : texts) {
+        std::vector<char> answer(1024, '\0');
+        EXPECT_EQ(get(id, answer.data(), kTypeText), 0) << id;
+        EXPECT_EQ(std::string(answer.data()), text) << id;
+    }
+}
+
 // A value the setter refuses is loaded anyway: it stays in the stored value, reaches no design
 // parameter and is saved again; the load still succeeds.
 TEST_P(AppletConfiguration, RefusedValueIsStoredButNotWritten) {

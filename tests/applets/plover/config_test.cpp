@@ -3,6 +3,7 @@
 // file and the instance part ways (a missing key, a legacy camera-control code that no routing
 // fits, the select modes that leave simulator values out).
 #include "ConfigurationFiles.h"
+#include "JournalLines.h"
 #include "PloverTestSupport.h"
 
 #include "kalt_sim/simctl.h"
@@ -109,6 +110,30 @@ TEST_F(PloverConfiguration, OnlyKeysThatLoadingReadsMustBeThere) {
     EXPECT_EQ(load(withLine(changed, "FG_DEBUGFILE", "")), kContentNotAcceptable);
     EXPECT_EQ(sdk->get<std::int32_t>(FG_TIMEOUT), 5000);
     EXPECT_EQ(ksim_journalCount(), 0);
+}
+
+// Numbers in a file read as the C library's atof reads them: hexadecimal floating text included.
+// The line period 0x10 is the period 16, set as the decimal text sets it.
+TEST_F(PloverConfiguration, HexadecimalNumbersReadAsAtofReadsThem) {
+    const std::string saved = (save(), readFile("saved.rqc"));
+    struct Period {
+        const char* text;
+        double value;
+    };
+    // What a fresh instance writes to the design loading the file, and then saves.
+    auto loadFresh = [&](const std::string& line) {
+        open(0);
+        EXPECT_EQ(load(withLine(saved, "FG_LINEPERIODE", line)), 0);
+        return std::make_pair(journal(), save());
+    };
+    for (const Period& period : {Period{"0x10", 16.0}, Period{"0x1p7", 128.0}, Period{" +0x1.8p4;", 24.0}}) {
+        SCOPED_TRACE(period.text);
+        const auto decimal = loadFresh("FG_LINEPERIODE=" + std::to_string(period.value) + ";");
+        const auto hexadecimal = loadFresh(std::string("FG_LINEPERIODE=") + period.text + ";");
+        EXPECT_EQ(sdk->get<double>(FG_LINEPERIODE), period.value);
+        EXPECT_EQ(hexadecimal.first, decimal.first);
+        EXPECT_EQ(hexadecimal.second, decimal.second);
+    }
 }
 
 // A legacy camera-control code that no routing fits is saved as FG_OTHER (-1); loading it leaves

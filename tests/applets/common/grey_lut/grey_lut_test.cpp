@@ -364,18 +364,20 @@ TEST_P(GreyLutFiles, FilesFillTheTableFromItsStart) {
     EXPECT_EQ(designTable(), identity);
 }
 
-// A file that is missing or cannot be read changes nothing and keeps the old path; so does a
-// save that cannot be written.
+// A file that is missing (a folder is no file) or cannot be read changes nothing and keeps the
+// old path; so does a save that cannot be written.
 TEST_P(GreyLutFiles, BadFilesAreRefused) {
     writeFile("good.lut", 2, {1, 2});
     ASSERT_EQ(load("good.lut"), 0);
     const auto before = appletTable();
     writeFile("huge.lut", 70000, {1, 2});
+    std::filesystem::create_directories("folder.lut");
     struct Case {
         const char* path;
         std::int32_t expected;
     };
-    for (const Case& c : {Case{"missing.lut", kFileMissing}, Case{"huge.lut", kFileFailed}}) {
+    for (const Case& c :
+         {Case{"missing.lut", kFileMissing}, Case{"folder.lut", kFileMissing}, Case{"huge.lut", kFileFailed}}) {
         SCOPED_TRACE(c.path);
         ksim_journalClear();
         EXPECT_EQ(load(c.path), c.expected);
