@@ -4,6 +4,7 @@
 // the handler's own parameter, whatever the request's type code says.
 #pragma once
 
+#include "wrapper/HxParameter.h" // the design-parameter handles every applet class declares
 #include "wrapper/SdkIds.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // application) and whether they flow, the trigger input with its statistics, the trigger queue,
 // the four pulse-form generators that shape every trigger, and the outputs their pulses drive.
 // Kestrel, Merlin and Godwit build this same code in, as one mixin per part: each reaches its
-// applet only through self() (stored values in sdkShadow, the design accessors setHx_/getHx_, the
+// applet only through self() (stored values in sdkShadow, its design parameters Applet::Hx, the
 // parameter-information nodes, and the members of the other parts that its header names) and
 // assumes nothing else about it.
 #pragma once

@@ -12,38 +12,36 @@ namespace kalt::applets::trigger {
 
 using kalt::framework::checkedOut;
 
-template <class Applet> using DesignWrite = void (Applet::*)(const void*, std::uint32_t, std::int32_t, bool);
-template <class Applet> using DesignRead = void (Applet::*)(void*, std::uint32_t, std::int32_t, bool);
 
-template <class Applet> void writeValue(Applet& applet, DesignWrite<Applet> write, std::uint32_t value) {
-    (applet.*write)(&value, 0, 2, true);
+template <class Applet> void writeValue(Applet& applet, HxWritable write, std::uint32_t value) {
+    applet.setHx(write, &value, 0, 2, true);
 }
-template <class Applet> std::uint32_t readValue(Applet& applet, DesignRead<Applet> read) {
+template <class Applet> std::uint32_t readValue(Applet& applet, HxReadable read) {
     std::uint32_t value = 0;
-    (applet.*read)(&value, 0, 2, true);
+    applet.getHx(read, &value, 0, 2, true);
     return value;
 }
-template <class Applet> void readInto(Applet& applet, DesignRead<Applet> read, std::uint32_t* out) {
-    (applet.*read)(out, 0, 2, true);
+template <class Applet> void readInto(Applet& applet, HxReadable read, std::uint32_t* out) {
+    applet.getHx(read, out, 0, 2, true);
 }
 
 // Bit 0 the exceeded period limits, bit 1 a full queue, bit 2 a missing camera frame.
 template <class Applet> std::uint32_t queueStatus(Applet& applet) {
-    return readValue(applet, &Applet::getHx_Device1_Process1_Trigger_Monitoring_ReadQueueStatus_Status);
+    return readValue(applet, Applet::Hx::Device1_Process1_Trigger_Monitoring_ReadQueueStatus_Status);
 }
 
 // A delay or width as the design holds it, in microseconds. The design transfers 32 bits into
 // the low half of the zeroed buffer.
-template <class Applet> double designMicroseconds(Applet& applet, DesignRead<Applet> read) {
+template <class Applet> double designMicroseconds(Applet& applet, HxReadable read) {
     std::uint64_t ticks = 0;
-    (applet.*read)(&ticks, 0, 2, true);
+    applet.getHx(read, &ticks, 0, 2, true);
     return ticksToMicroseconds(ticks);
 }
 
 // A parameter whose only value 1 sends one clear pulse to the design.
 template <class Applet>
 void sendClearPulse(Applet& applet, std::int32_t& stored, std::int32_t value, bool throwOnError,
-                    kalt::framework::EnumValueTable table, DesignWrite<Applet> write) {
+                    kalt::framework::EnumValueTable table, HxWritable write) {
     kalt::framework::runSetter(
         stored, value, throwOnError, [&] { requireAllowed(table, value); },
         [&] { writeValue(applet, write, 2); });
@@ -53,7 +51,7 @@ void sendClearPulse(Applet& applet, std::int32_t& stored, std::int32_t value, bo
 // its number.
 template <class Applet>
 void setChoice(Applet& applet, std::int32_t& stored, std::int32_t value, bool throwOnError,
-               kalt::framework::EnumValueTable table, DesignWrite<Applet> write) {
+               kalt::framework::EnumValueTable table, HxWritable write) {
     kalt::framework::runSetter(
         stored, value, throwOnError, [&] { requireAllowed(table, value); },
         [&] { writeValue(applet, write, static_cast<std::uint32_t>(value)); });

@@ -13,8 +13,8 @@
 namespace kalt::applets {
 
 template <class Applet> class PulseFormGenerators {
-    using DesignWrite = trigger::DesignWrite<Applet>;
-    using DesignRead = trigger::DesignRead<Applet>;
+    using DesignWrite = HxWritable;
+    using DesignRead = HxReadable;
 
     // One pulse-form generator: its stored values, design parameters and tree nodes.
     struct PulseFormGenerator {
@@ -49,8 +49,8 @@ public:
                 }
                 trigger::writeValue(
                     self(),
-                    &Applet::
-                        setHx_Device1_Process1_Trigger_TriggerCam0_Generators_Generator_MinimumPeriod_Number,
+                    Applet::Hx::
+                        Device1_Process1_Trigger_TriggerCam0_Generators_Generator_MinimumPeriod_Number,
                     trigger::generatorPeriodValue(framesPerSecond));
             });
     }
@@ -122,10 +122,9 @@ public:
     void resetPulseFormGenerators() {
         trigger::writeValue(
             self(),
-            &Applet::setHx_Device1_Process1_Trigger_Monitoring_CheckForMissingFrame_Cam0_ResetMissing_Mode,
-            2);
+            Applet::Hx::Device1_Process1_Trigger_Monitoring_CheckForMissingFrame_Cam0_ResetMissing_Mode, 2);
         trigger::writeValue(
-            self(), &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_Clear_Mode, 2);
+            self(), Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_Clear_Mode, 2);
     }
 
     // Writes the generator period again, from the rate the generator really runs at.
@@ -163,39 +162,39 @@ private:
         static constexpr Row rows[] = {
             {&Shadow::FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE, &Shadow::FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE_PHASE,
              &Shadow::FG_TRIGGER_PULSEFORMGEN0_DELAY, &Shadow::FG_TRIGGER_PULSEFORMGEN0_WIDTH,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator0_Downscale_Downscale,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator0_Downscale_SelectedPulse,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator0_Delay_Delay_Width,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator0_Width_Width,
-             &Applet::getHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator0_Delay_Delay_Width,
-             &Applet::getHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator0_Width_Width,
+             Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator0_Downscale_Downscale,
+             Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator0_Downscale_SelectedPulse,
+             Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator0_Delay_Delay_Width,
+             Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator0_Width_Width,
+             Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator0_Delay_Delay_Width,
+             Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator0_Width_Width,
              sdk::FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE, sdk::FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE_PHASE},
             {&Shadow::FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE, &Shadow::FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE_PHASE,
              &Shadow::FG_TRIGGER_PULSEFORMGEN1_DELAY, &Shadow::FG_TRIGGER_PULSEFORMGEN1_WIDTH,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator1_Downscale_Downscale,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator1_Downscale_SelectedPulse,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator1_Delay_Delay_Width,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator1_Width_Width,
-             &Applet::getHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator1_Delay_Delay_Width,
-             &Applet::getHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator1_Width_Width,
+             Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator1_Downscale_Downscale,
+             Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator1_Downscale_SelectedPulse,
+             Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator1_Delay_Delay_Width,
+             Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator1_Width_Width,
+             Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator1_Delay_Delay_Width,
+             Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator1_Width_Width,
              sdk::FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE, sdk::FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE_PHASE},
             {&Shadow::FG_TRIGGER_PULSEFORMGEN2_DOWNSCALE, &Shadow::FG_TRIGGER_PULSEFORMGEN2_DOWNSCALE_PHASE,
              &Shadow::FG_TRIGGER_PULSEFORMGEN2_DELAY, &Shadow::FG_TRIGGER_PULSEFORMGEN2_WIDTH,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator2_Downscale_Downscale,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator2_Downscale_SelectedPulse,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator2_Delay_Delay_Width,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator2_Width_Width,
-             &Applet::getHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator2_Delay_Delay_Width,
-             &Applet::getHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator2_Width_Width,
+             Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator2_Downscale_Downscale,
+             Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator2_Downscale_SelectedPulse,
+             Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator2_Delay_Delay_Width,
+             Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator2_Width_Width,
+             Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator2_Delay_Delay_Width,
+             Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator2_Width_Width,
              sdk::FG_TRIGGER_PULSEFORMGEN2_DOWNSCALE, sdk::FG_TRIGGER_PULSEFORMGEN2_DOWNSCALE_PHASE},
             {&Shadow::FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE, &Shadow::FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE_PHASE,
              &Shadow::FG_TRIGGER_PULSEFORMGEN3_DELAY, &Shadow::FG_TRIGGER_PULSEFORMGEN3_WIDTH,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator3_Downscale_Downscale,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator3_Downscale_SelectedPulse,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator3_Delay_Delay_Width,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator3_Width_Width,
-             &Applet::getHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator3_Delay_Delay_Width,
-             &Applet::getHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator3_Width_Width,
+             Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator3_Downscale_Downscale,
+             Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator3_Downscale_SelectedPulse,
+             Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator3_Delay_Delay_Width,
+             Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator3_Width_Width,
+             Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator3_Delay_Delay_Width,
+             Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator3_Width_Width,
              sdk::FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE, sdk::FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE_PHASE},
         };
         // clang-format on

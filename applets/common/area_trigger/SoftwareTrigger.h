@@ -40,8 +40,7 @@ public:
                 for (std::uint32_t i = 0; i < count; ++i) {
                     trigger::writeValue(
                         self(),
-                        &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_TriggerMode_SoftwareTrigger_Mode,
-                        2);
+                        Applet::Hx::Device1_Process1_Trigger_TriggerCam0_TriggerMode_SoftwareTrigger_Mode, 2);
                     kalt::tools::preciseSleep(&pause);
                 }
             });
@@ -55,9 +54,9 @@ public:
         }
         std::uint32_t maximumReached = trigger::readValue(
             self(),
-            &Applet::getHx_Device1_Process1_Trigger_TriggerCam0_Generators_Generator_MaximumReached_Status);
+            Applet::Hx::Device1_Process1_Trigger_TriggerCam0_Generators_Generator_MaximumReached_Status);
         std::uint32_t queued = trigger::readValue(
-            self(), &Applet::getHx_Device1_Process1_Trigger_TriggerCam0_Generators_QueueValue_Status);
+            self(), Applet::Hx::Device1_Process1_Trigger_TriggerCam0_Generators_QueueValue_Status);
         *out = maximumReached == 0 || queued != 0 ? 1 : 0;
     }
 

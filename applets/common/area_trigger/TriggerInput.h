@@ -22,7 +22,7 @@ public:
             },
             [&] {
                 trigger::writeValue(
-                    self(), &Applet::setHx_Device1_Process1_Trigger_TriggerInput_Debounce8_Prescale_Period,
+                    self(), Applet::Hx::Device1_Process1_Trigger_TriggerInput_Debounce8_Prescale_Period,
                     trigger::debounceSteps(microseconds));
             });
     }
@@ -30,13 +30,13 @@ public:
     void get_FG_TRIGGERIN_DEBOUNCE(double* out) {
         trigger::checkedOut(out);
         *out = trigger::debounceMicroseconds(trigger::readValue(
-            self(), &Applet::getHx_Device1_Process1_Trigger_TriggerInput_Debounce8_Prescale_Period));
+            self(), Applet::Hx::Device1_Process1_Trigger_TriggerInput_Debounce8_Prescale_Period));
     }
 
     void set_FG_TRIGGERIN_SRC(std::int32_t value, bool throwOnError) {
         setInputSource(self().sdkShadow.FG_TRIGGERIN_SRC, value, throwOnError,
                        Applet::Allowed::FG_TRIGGERIN_SRC,
-                       &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_InputSelect_Select_Value);
+                       Applet::Hx::Device1_Process1_Trigger_TriggerCam0_InputSelect_Select_Value);
     }
     void get_FG_TRIGGERIN_SRC(std::int32_t* out) {
         *trigger::checkedOut(out) = self().sdkShadow.FG_TRIGGERIN_SRC;
@@ -45,7 +45,7 @@ public:
     void set_FG_TRIGGERIN_POLARITY(std::int32_t value, bool throwOnError) {
         trigger::setChoice(self(), self().sdkShadow.FG_TRIGGERIN_POLARITY, value, throwOnError,
                            Applet::Allowed::FG_TRIGGERIN_POLARITY,
-                           &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_InputSelect_Polarity_Invert);
+                           Applet::Hx::Device1_Process1_Trigger_TriggerCam0_InputSelect_Polarity_Invert);
     }
     void get_FG_TRIGGERIN_POLARITY(std::int32_t* out) {
         *trigger::checkedOut(out) = self().sdkShadow.FG_TRIGGERIN_POLARITY;
@@ -54,17 +54,16 @@ public:
     void set_FG_TRIGGERIN_STATS_SOURCE(std::int32_t value, bool throwOnError) {
         setInputSource(self().sdkShadow.FG_TRIGGERIN_STATS_SOURCE, value, throwOnError,
                        Applet::Allowed::FG_TRIGGERIN_STATS_SOURCE,
-                       &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_StatisticsSelect_Select_Value);
+                       Applet::Hx::Device1_Process1_Trigger_TriggerCam0_StatisticsSelect_Select_Value);
     }
     void get_FG_TRIGGERIN_STATS_SOURCE(std::int32_t* out) {
         *trigger::checkedOut(out) = self().sdkShadow.FG_TRIGGERIN_STATS_SOURCE;
     }
 
     void set_FG_TRIGGERIN_STATS_POLARITY(std::int32_t value, bool throwOnError) {
-        trigger::setChoice(
-            self(), self().sdkShadow.FG_TRIGGERIN_STATS_POLARITY, value, throwOnError,
-            Applet::Allowed::FG_TRIGGERIN_STATS_POLARITY,
-            &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_StatisticsSelect_Polarity_Invert);
+        trigger::setChoice(self(), self().sdkShadow.FG_TRIGGERIN_STATS_POLARITY, value, throwOnError,
+                           Applet::Allowed::FG_TRIGGERIN_STATS_POLARITY,
+                           Applet::Hx::Device1_Process1_Trigger_TriggerCam0_StatisticsSelect_Polarity_Invert);
     }
     void get_FG_TRIGGERIN_STATS_POLARITY(std::int32_t* out) {
         *trigger::checkedOut(out) = self().sdkShadow.FG_TRIGGERIN_STATS_POLARITY;
@@ -82,7 +81,7 @@ public:
                 [&] {
                     trigger::writeValue(
                         self(),
-                        &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_Downscale_Downscale_Downscale,
+                        Applet::Hx::Device1_Process1_Trigger_TriggerCam0_Downscale_Downscale_Downscale,
                         downscale);
                 })) {
             updateLimits_FG_TRIGGERIN_DOWNSCALE_PHASE();
@@ -105,7 +104,7 @@ public:
                 [&] {
                     trigger::writeValue(
                         self(),
-                        &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_Downscale_Downscale_SelectedPulse,
+                        Applet::Hx::Device1_Process1_Trigger_TriggerCam0_Downscale_Downscale_SelectedPulse,
                         phase + 1u);
                 })) {
             updateLimits_FG_TRIGGERIN_DOWNSCALE();
@@ -116,27 +115,27 @@ public:
     }
 
     void get_FG_GPI(std::uint32_t* out) {
-        trigger::readInto(self(), &Applet::getHx_Device1_Process1_Trigger_TriggerInput_InputStatus_Status,
+        trigger::readInto(self(), Applet::Hx::Device1_Process1_Trigger_TriggerInput_InputStatus_Status,
                           trigger::checkedOut(out));
     }
     void get_FG_FRONT_GPI(std::uint32_t* out) {
         trigger::readInto(self(),
-                          &Applet::getHx_Device1_Process1_Trigger_TriggerInput_InputStatusFrontGPI_Status,
+                          Applet::Hx::Device1_Process1_Trigger_TriggerInput_InputStatusFrontGPI_Status,
                           trigger::checkedOut(out));
     }
 
     // ---- input statistics ----
 
     void get_FG_TRIGGERIN_STATS_PULSECOUNT(std::uint32_t* out) {
-        trigger::readInto(
-            self(), &Applet::getHx_Device1_Process1_Trigger_TriggerCam0_InputStatistics_ReadPulses_Status,
-            trigger::checkedOut(out));
+        trigger::readInto(self(),
+                          Applet::Hx::Device1_Process1_Trigger_TriggerCam0_InputStatistics_ReadPulses_Status,
+                          trigger::checkedOut(out));
     }
     void set_FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR(std::int32_t value, bool throwOnError) {
         trigger::sendClearPulse(
             self(), self().sdkShadow.FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR, value, throwOnError,
             Applet::Allowed::FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR,
-            &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_InputStatistics_ClearPulses_Mode);
+            Applet::Hx::Device1_Process1_Trigger_TriggerCam0_InputStatistics_ClearPulses_Mode);
     }
     void get_FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR(std::int32_t* out) {
         *trigger::checkedOut(out) = self().sdkShadow.FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR;
@@ -145,18 +144,18 @@ public:
     void get_FG_TRIGGERIN_STATS_FREQUENCY(double* out) {
         trigger::checkedOut(out);
         *out = trigger::frequencyOfPeriod(trigger::readValue(
-            self(), &Applet::getHx_Device1_Process1_Trigger_TriggerCam0_InputStatistics_ReadPeriod_Status));
+            self(), Applet::Hx::Device1_Process1_Trigger_TriggerCam0_InputStatistics_ReadPeriod_Status));
     }
     // The lowest frequency is that of the longest period, and the other way round.
     void get_FG_TRIGGERIN_STATS_MINFREQUENCY(double* out) {
         trigger::checkedOut(out);
         *out = trigger::frequencyOfPeriod(trigger::readValue(
-            self(), &Applet::getHx_Device1_Process1_Trigger_TriggerCam0_InputStatistics_ReadMax_Status));
+            self(), Applet::Hx::Device1_Process1_Trigger_TriggerCam0_InputStatistics_ReadMax_Status));
     }
     void get_FG_TRIGGERIN_STATS_MAXFREQUENCY(double* out) {
         trigger::checkedOut(out);
         *out = trigger::frequencyOfPeriod(trigger::readValue(
-            self(), &Applet::getHx_Device1_Process1_Trigger_TriggerCam0_InputStatistics_ReadMin_Status));
+            self(), Applet::Hx::Device1_Process1_Trigger_TriggerCam0_InputStatistics_ReadMin_Status));
     }
 
     // The design clears its minimum and maximum on every change of the register.
@@ -167,10 +166,10 @@ public:
             [&] {
                 std::uint32_t current = trigger::readValue(
                     self(),
-                    &Applet::getHx_Device1_Process1_Trigger_TriggerCam0_InputStatistics_ClearMinMax_Value);
+                    Applet::Hx::Device1_Process1_Trigger_TriggerCam0_InputStatistics_ClearMinMax_Value);
                 trigger::writeValue(
                     self(),
-                    &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_InputStatistics_ClearMinMax_Value,
+                    Applet::Hx::Device1_Process1_Trigger_TriggerCam0_InputStatistics_ClearMinMax_Value,
                     current == 0 ? 1u : 0u);
             });
     }
@@ -180,8 +179,7 @@ public:
 
     // A clear pulse to the input's downscaler, when the trigger chain starts.
     void clearTriggerInputDownscale() {
-        trigger::writeValue(self(), &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_Downscale_Clear_Mode,
-                            2);
+        trigger::writeValue(self(), Applet::Hx::Device1_Process1_Trigger_TriggerCam0_Downscale_Clear_Mode, 2);
     }
 
     void updateLimits_FG_TRIGGERIN_DOWNSCALE() {
@@ -198,7 +196,7 @@ protected:
 
 private:
     void setInputSource(std::int32_t& stored, std::int32_t value, bool throwOnError,
-                        kalt::framework::EnumValueTable table, trigger::DesignWrite<Applet> write) {
+                        kalt::framework::EnumValueTable table, HxWritable write) {
         kalt::framework::runSetter(
             stored, value, throwOnError, [&] { requireAllowed(table, value); },
             [&] { trigger::writeValue(self(), write, trigger::triggerInputSelectValue(value)); });

@@ -59,7 +59,7 @@ public:
     // frame rate. Start-up calls it with false.
     void enableTriggerGenerator(bool run) {
         trigger::writeValue(
-            self(), &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_Generators_ClearQueuePulse_Mode, 1);
+            self(), Applet::Hx::Device1_Process1_Trigger_TriggerCam0_Generators_ClearQueuePulse_Mode, 1);
         if (run) {
             startGenerator(0);
         }
@@ -68,7 +68,7 @@ public:
     // Restarts the generator driven by queued triggers (external or software).
     void enableQueuedTriggerGenerator() {
         trigger::writeValue(
-            self(), &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_Generators_ClearQueuePulse_Mode, 1);
+            self(), Applet::Hx::Device1_Process1_Trigger_TriggerCam0_Generators_ClearQueuePulse_Mode, 1);
         startGenerator(1);
     }
 
@@ -94,19 +94,19 @@ private:
         switch (step) {
         case Hold:
             trigger::writeValue(
-                a, &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_Clear_Mode, 1);
+                a, Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_Clear_Mode, 1);
             return;
         case Release:
             trigger::writeValue(
-                a, &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_Clear_Mode, 0);
+                a, Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_Clear_Mode, 0);
             return;
         case ExtOn:
             trigger::writeValue(
-                a, &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_TriggerMode_SelectExternal_Select, 1);
+                a, Applet::Hx::Device1_Process1_Trigger_TriggerCam0_TriggerMode_SelectExternal_Select, 1);
             return;
         case ExtOff:
             trigger::writeValue(
-                a, &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_TriggerMode_SelectExternal_Select, 0);
+                a, Applet::Hx::Device1_Process1_Trigger_TriggerCam0_TriggerMode_SelectExternal_Select, 0);
             return;
         case Reset:
             a.resetPulseFormGenerators();
@@ -129,13 +129,13 @@ private:
     // The generator is held cleared here; it starts on its release.
     void startGenerator(std::uint32_t queued) {
         Applet& a = self();
-        trigger::writeValue(
-            a, &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_Generators_EnableQueue_Select, queued);
+        trigger::writeValue(a, Applet::Hx::Device1_Process1_Trigger_TriggerCam0_Generators_EnableQueue_Select,
+                            queued);
         a.reapplyFrameRate();
         trigger::writeValue(
-            a, &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_Enable_Select, 1);
+            a, Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_Enable_Select, 1);
         trigger::writeValue(
-            a, &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_Generators_ClearQueuePulse_Mode, 0);
+            a, Applet::Hx::Device1_Process1_Trigger_TriggerCam0_Generators_ClearQueuePulse_Mode, 0);
     }
 };
 

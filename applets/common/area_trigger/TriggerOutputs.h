@@ -13,7 +13,7 @@
 namespace kalt::applets {
 
 template <class Applet> class TriggerOutputs {
-    using DesignWrite = trigger::DesignWrite<Applet>;
+    using DesignWrite = HxWritable;
 
     // One output multiplexer: its stored value, its two design parameters and, for the general-
     // purpose outputs, the entry of reportedTriggerOutSelect its getter answers.
@@ -91,24 +91,23 @@ public:
     // ---- statistics and event of one generator's output ----
 
     void set_FG_TRIGGEROUT_STATS_SOURCE(std::int32_t value, bool throwOnError) {
-        trigger::setChoice(
-            self(), self().sdkShadow.FG_TRIGGEROUT_STATS_SOURCE, value, throwOnError,
-            Applet::Allowed::FG_TRIGGEROUT_STATS_SOURCE,
-            &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_OutputStatistics_Select_Select);
+        trigger::setChoice(self(), self().sdkShadow.FG_TRIGGEROUT_STATS_SOURCE, value, throwOnError,
+                           Applet::Allowed::FG_TRIGGEROUT_STATS_SOURCE,
+                           Applet::Hx::Device1_Process1_Trigger_TriggerCam0_OutputStatistics_Select_Select);
     }
     void get_FG_TRIGGEROUT_STATS_SOURCE(std::int32_t* out) {
         *trigger::checkedOut(out) = self().sdkShadow.FG_TRIGGEROUT_STATS_SOURCE;
     }
     void get_FG_TRIGGEROUT_STATS_PULSECOUNT(std::uint32_t* out) {
-        trigger::readInto(
-            self(), &Applet::getHx_Device1_Process1_Trigger_TriggerCam0_OutputStatistics_ReadPulses_Status,
-            trigger::checkedOut(out));
+        trigger::readInto(self(),
+                          Applet::Hx::Device1_Process1_Trigger_TriggerCam0_OutputStatistics_ReadPulses_Status,
+                          trigger::checkedOut(out));
     }
     void set_FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR(std::int32_t value, bool throwOnError) {
         trigger::sendClearPulse(
             self(), self().sdkShadow.FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR, value, throwOnError,
             Applet::Allowed::FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR,
-            &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_OutputStatistics_ClearPulses_Mode);
+            Applet::Hx::Device1_Process1_Trigger_TriggerCam0_OutputStatistics_ClearPulses_Mode);
     }
     void get_FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR(std::int32_t* out) {
         *trigger::checkedOut(out) = self().sdkShadow.FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR;
@@ -117,7 +116,7 @@ public:
     void set_FG_TRIGGER_OUTPUT_EVENT_SELECT(std::int32_t value, bool throwOnError) {
         trigger::setChoice(self(), self().sdkShadow.FG_TRIGGER_OUTPUT_EVENT_SELECT, value, throwOnError,
                            Applet::Allowed::FG_TRIGGER_OUTPUT_EVENT_SELECT,
-                           &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_OutputEvent_Select_Select);
+                           Applet::Hx::Device1_Process1_Trigger_TriggerCam0_OutputEvent_Select_Select);
     }
     void get_FG_TRIGGER_OUTPUT_EVENT_SELECT(std::int32_t* out) {
         *trigger::checkedOut(out) = self().sdkShadow.FG_TRIGGER_OUTPUT_EVENT_SELECT;
@@ -131,10 +130,9 @@ public:
         *out = static_cast<std::int32_t>((trigger::queueStatus(self()) >> 2) & 1u);
     }
     void set_FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR(std::int32_t value, bool throwOnError) {
-        trigger::sendClearPulse(
-            self(), self().sdkShadow.FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR, value, throwOnError,
-            Applet::Allowed::FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR,
-            &Applet::setHx_Device1_Process1_Trigger_Monitoring_ClearMissingFrame_Cam0_Mode);
+        trigger::sendClearPulse(self(), self().sdkShadow.FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR, value,
+                                throwOnError, Applet::Allowed::FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR,
+                                Applet::Hx::Device1_Process1_Trigger_Monitoring_ClearMissingFrame_Cam0_Mode);
     }
     void get_FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR(std::int32_t* out) {
         *trigger::checkedOut(out) = self().sdkShadow.FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR;
@@ -152,7 +150,7 @@ public:
     void set_FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR(std::int32_t value, bool throwOnError) {
         trigger::sendClearPulse(self(), self().sdkShadow.FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR, value,
                                 throwOnError, Applet::Allowed::FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR,
-                                &Applet::setHx_Device1_Process1_Trigger_Monitoring_ClearOverrideCam0_Mode);
+                                Applet::Hx::Device1_Process1_Trigger_Monitoring_ClearOverrideCam0_Mode);
     }
     void get_FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR(std::int32_t* out) {
         *trigger::checkedOut(out) = self().sdkShadow.FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR;
@@ -215,47 +213,47 @@ private:
         // clang-format off
         static constexpr Row rows[] = {
             {&Shadow::FG_TRIGGERCC_SELECT0, kNotReported, Applet::Allowed::FG_TRIGGERCC_SELECT0,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_CameraControl0_Select0_Select_Select_Value,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_CameraControl0_Select0_Polarity_Invert},
+             Applet::Hx::Device1_Process1_Trigger_TriggerOutput_CameraControl0_Select0_Select_Select_Value,
+             Applet::Hx::Device1_Process1_Trigger_TriggerOutput_CameraControl0_Select0_Polarity_Invert},
             {&Shadow::FG_TRIGGERCC_SELECT1, kNotReported, Applet::Allowed::FG_TRIGGERCC_SELECT1,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_CameraControl0_Select1_Select_Select_Value,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_CameraControl0_Select1_Polarity_Invert},
+             Applet::Hx::Device1_Process1_Trigger_TriggerOutput_CameraControl0_Select1_Select_Select_Value,
+             Applet::Hx::Device1_Process1_Trigger_TriggerOutput_CameraControl0_Select1_Polarity_Invert},
             {&Shadow::FG_TRIGGERCC_SELECT2, kNotReported, Applet::Allowed::FG_TRIGGERCC_SELECT2,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_CameraControl0_Select2_Select_Select_Value,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_CameraControl0_Select2_Polarity_Invert},
+             Applet::Hx::Device1_Process1_Trigger_TriggerOutput_CameraControl0_Select2_Select_Select_Value,
+             Applet::Hx::Device1_Process1_Trigger_TriggerOutput_CameraControl0_Select2_Polarity_Invert},
             {&Shadow::FG_TRIGGERCC_SELECT3, kNotReported, Applet::Allowed::FG_TRIGGERCC_SELECT3,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_CameraControl0_Select3_Select_Select_Value,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_CameraControl0_Select3_Polarity_Invert},
+             Applet::Hx::Device1_Process1_Trigger_TriggerOutput_CameraControl0_Select3_Select_Select_Value,
+             Applet::Hx::Device1_Process1_Trigger_TriggerOutput_CameraControl0_Select3_Polarity_Invert},
             {&Shadow::FG_TRIGGEROUT_SELECT_GPO_0, 0, Applet::Allowed::FG_TRIGGEROUT_SELECT_GPO_0,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select0_Select_Select_Value,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select0_Polarity_Invert},
+             Applet::Hx::Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select0_Select_Select_Value,
+             Applet::Hx::Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select0_Polarity_Invert},
             {&Shadow::FG_TRIGGEROUT_SELECT_GPO_1, 1, Applet::Allowed::FG_TRIGGEROUT_SELECT_GPO_1,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select1_Select_Select_Value,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select1_Polarity_Invert},
+             Applet::Hx::Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select1_Select_Select_Value,
+             Applet::Hx::Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select1_Polarity_Invert},
             {&Shadow::FG_TRIGGEROUT_SELECT_GPO_2, 2, Applet::Allowed::FG_TRIGGEROUT_SELECT_GPO_2,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select2_Select_Select_Value,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select2_Polarity_Invert},
+             Applet::Hx::Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select2_Select_Select_Value,
+             Applet::Hx::Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select2_Polarity_Invert},
             {&Shadow::FG_TRIGGEROUT_SELECT_GPO_3, 3, Applet::Allowed::FG_TRIGGEROUT_SELECT_GPO_3,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select3_Select_Select_Value,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select3_Polarity_Invert},
+             Applet::Hx::Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select3_Select_Select_Value,
+             Applet::Hx::Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select3_Polarity_Invert},
             {&Shadow::FG_TRIGGEROUT_SELECT_GPO_4, 4, Applet::Allowed::FG_TRIGGEROUT_SELECT_GPO_4,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select4_Select_Select_Value,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select4_Polarity_Invert},
+             Applet::Hx::Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select4_Select_Select_Value,
+             Applet::Hx::Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select4_Polarity_Invert},
             {&Shadow::FG_TRIGGEROUT_SELECT_GPO_5, 5, Applet::Allowed::FG_TRIGGEROUT_SELECT_GPO_5,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select5_Select_Select_Value,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select5_Polarity_Invert},
+             Applet::Hx::Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select5_Select_Select_Value,
+             Applet::Hx::Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select5_Polarity_Invert},
             {&Shadow::FG_TRIGGEROUT_SELECT_GPO_6, 6, Applet::Allowed::FG_TRIGGEROUT_SELECT_GPO_6,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select6_Select_Select_Value,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select6_Polarity_Invert},
+             Applet::Hx::Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select6_Select_Select_Value,
+             Applet::Hx::Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select6_Polarity_Invert},
             {&Shadow::FG_TRIGGEROUT_SELECT_GPO_7, 7, Applet::Allowed::FG_TRIGGEROUT_SELECT_GPO_7,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select7_Select_Select_Value,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select7_Polarity_Invert},
+             Applet::Hx::Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select7_Select_Select_Value,
+             Applet::Hx::Device1_Process1_Trigger_TriggerOutput_SelectOutput_Select7_Polarity_Invert},
             {&Shadow::FG_TRIGGEROUT_SELECT_FRONT_GPO_0, 8, Applet::Allowed::FG_TRIGGEROUT_SELECT_FRONT_GPO_0,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_SelectFrontOutput_Select0_Select_Select_Value,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_SelectFrontOutput_Select0_Polarity_Invert},
+             Applet::Hx::Device1_Process1_Trigger_TriggerOutput_SelectFrontOutput_Select0_Select_Select_Value,
+             Applet::Hx::Device1_Process1_Trigger_TriggerOutput_SelectFrontOutput_Select0_Polarity_Invert},
             {&Shadow::FG_TRIGGEROUT_SELECT_FRONT_GPO_1, 9, Applet::Allowed::FG_TRIGGEROUT_SELECT_FRONT_GPO_1,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_SelectFrontOutput_Select1_Select_Select_Value,
-             &Applet::setHx_Device1_Process1_Trigger_TriggerOutput_SelectFrontOutput_Select1_Polarity_Invert},
+             Applet::Hx::Device1_Process1_Trigger_TriggerOutput_SelectFrontOutput_Select1_Select_Select_Value,
+             Applet::Hx::Device1_Process1_Trigger_TriggerOutput_SelectFrontOutput_Select1_Polarity_Invert},
         };
         // clang-format on
         const Row& row = rows[index];

@@ -29,20 +29,20 @@ public:
                 if (old < pulses) {
                     trigger::writeValue(
                         self(),
-                        &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_Generators_Sequence_Downscale,
+                        Applet::Hx::Device1_Process1_Trigger_TriggerCam0_Generators_Sequence_Downscale,
                         pulses);
                     trigger::writeValue(
                         self(),
-                        &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_Generators_Sequence_SelectedPulse,
+                        Applet::Hx::Device1_Process1_Trigger_TriggerCam0_Generators_Sequence_SelectedPulse,
                         pulses);
                 } else {
                     trigger::writeValue(
                         self(),
-                        &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_Generators_Sequence_SelectedPulse,
+                        Applet::Hx::Device1_Process1_Trigger_TriggerCam0_Generators_Sequence_SelectedPulse,
                         pulses);
                     trigger::writeValue(
                         self(),
-                        &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_Generators_Sequence_Downscale,
+                        Applet::Hx::Device1_Process1_Trigger_TriggerCam0_Generators_Sequence_Downscale,
                         pulses);
                 }
                 clearSequenceDownscale();
@@ -68,8 +68,8 @@ public:
                     if (mode == 0) {
                         trigger::writeValue(
                             self(),
-                            &Applet::
-                                setHx_Device1_Process1_Trigger_TriggerCam0_Generators_Generator_MinimumPeriod_Number,
+                            Applet::Hx::
+                                Device1_Process1_Trigger_TriggerCam0_Generators_Generator_MinimumPeriod_Number,
                             10);
                     } else {
                         self().reapplyFrameRate();
@@ -78,13 +78,12 @@ public:
                     }
                     trigger::writeValue(
                         self(),
-                        &Applet::
-                            setHx_Device1_Process1_Trigger_TriggerCam0_Generators_Queue_QueueFullValue_Number,
+                        Applet::Hx::
+                            Device1_Process1_Trigger_TriggerCam0_Generators_Queue_QueueFullValue_Number,
                         fullValue);
                     trigger::writeValue(
                         self(),
-                        &Applet::
-                            setHx_Device1_Process1_Trigger_TriggerCam0_Generators_Queue_QueueEnabled_Select,
+                        Applet::Hx::Device1_Process1_Trigger_TriggerCam0_Generators_Queue_QueueEnabled_Select,
                         enable);
                 })) {
             self().updateLimits_FG_SENDSOFTWARETRIGGER();
@@ -107,25 +106,23 @@ public:
             return;
         }
         std::uint32_t queued = trigger::readValue(
-            self(), &Applet::getHx_Device1_Process1_Trigger_TriggerCam0_Generators_QueueValue_Status);
+            self(), Applet::Hx::Device1_Process1_Trigger_TriggerCam0_Generators_QueueValue_Status);
         if (queued != 0) {
             *out = queued;
             return;
         }
         // An empty queue while the generator still works on a trigger counts that trigger.
-        *out =
-            trigger::readValue(
-                self(),
-                &Applet::
-                    getHx_Device1_Process1_Trigger_TriggerCam0_Generators_Generator_MaximumReached_Status) ==
-                    0
-                ? 1
-                : 0;
+        *out = trigger::readValue(
+                   self(),
+                   Applet::Hx::
+                       Device1_Process1_Trigger_TriggerCam0_Generators_Generator_MaximumReached_Status) == 0
+                   ? 1
+                   : 0;
     }
 
     void set_FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD(std::uint32_t level, bool throwOnError) {
         setQueueThreshold(self().sdkShadow.FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD, level, throwOnError,
-                          &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_Hysteresis_OnLevel_Number);
+                          Applet::Hx::Device1_Process1_Trigger_TriggerCam0_Hysteresis_OnLevel_Number);
     }
     void get_FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD(std::uint32_t* out) {
         *trigger::checkedOut(out) = self().sdkShadow.FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD;
@@ -133,7 +130,7 @@ public:
     void set_FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD(std::uint32_t level, bool throwOnError) {
         setQueueThreshold(self().sdkShadow.FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD, level,
                           throwOnError,
-                          &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_Hysteresis_OffLevel_Number);
+                          Applet::Hx::Device1_Process1_Trigger_TriggerCam0_Hysteresis_OffLevel_Number);
     }
     void get_FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD(std::uint32_t* out) {
         *trigger::checkedOut(out) = self().sdkShadow.FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD;
@@ -142,7 +139,7 @@ public:
     // A clear pulse to the sequence downscaler that multiplies the pulses.
     void clearSequenceDownscale() {
         trigger::writeValue(
-            self(), &Applet::setHx_Device1_Process1_Trigger_TriggerCam0_Generators_ClearDownscale_Mode, 2);
+            self(), Applet::Hx::Device1_Process1_Trigger_TriggerCam0_Generators_ClearDownscale_Mode, 2);
     }
 
 protected:
@@ -150,7 +147,7 @@ protected:
 
 private:
     void setQueueThreshold(std::uint32_t& stored, std::uint32_t level, bool throwOnError,
-                           trigger::DesignWrite<Applet> write) {
+                           HxWritable write) {
         kalt::framework::runSetter(
             stored, level, throwOnError,
             [&] {

@@ -26,8 +26,8 @@
 namespace kalt::applets {
 
 template <class Applet> class SignalRouting {
-    using DesignWrite = void (Applet::*)(const void*, std::uint32_t, std::int32_t, bool);
-    using DesignRead = void (Applet::*)(void*, std::uint32_t, std::int32_t, bool);
+    using DesignWrite = HxWritable;
+    using DesignRead = HxReadable;
 
     // One routed target: its stored source and polarity (the requested copy where there are two),
     // its applied copy (none for a camera-control line), its two design parameters and the
@@ -165,37 +165,35 @@ public:
 
     // Bits 0 to 7 the levels of GPI 0 to 7, bits 8 to 11 those of front GPI 0 to 3.
     void get_FG_DIGIO_INPUT(std::int32_t* out) {
-        readDesign(&Applet::getHx_Device1_Process1_Trigger_Inputs_InputStatus_Status, checkedOut(out), 2);
+        readDesign(Applet::Hx::Device1_Process1_Trigger_Inputs_InputStatus_Status, checkedOut(out), 2);
     }
 
     // ---- signal analyzers ----
 
     void get_FG_SIGNAL_ANALYZER_0_PERIOD_CURRENT(double* out) {
-        readDesign(&Applet::getHx_Device1_Process1_Trigger_Analyzer_Analyzer0_PeriodCurrent, checkedOut(out),
-                   5);
+        readDesign(Applet::Hx::Device1_Process1_Trigger_Analyzer_Analyzer0_PeriodCurrent, checkedOut(out), 5);
     }
     void get_FG_SIGNAL_ANALYZER_0_PERIOD_MAX(double* out) {
-        readDesign(&Applet::getHx_Device1_Process1_Trigger_Analyzer_Analyzer0_PeriodMax, checkedOut(out), 5);
+        readDesign(Applet::Hx::Device1_Process1_Trigger_Analyzer_Analyzer0_PeriodMax, checkedOut(out), 5);
     }
     void get_FG_SIGNAL_ANALYZER_0_PERIOD_MIN(double* out) {
-        readDesign(&Applet::getHx_Device1_Process1_Trigger_Analyzer_Analyzer0_PeriodMin, checkedOut(out), 5);
+        readDesign(Applet::Hx::Device1_Process1_Trigger_Analyzer_Analyzer0_PeriodMin, checkedOut(out), 5);
     }
     void get_FG_SIGNAL_ANALYZER_0_PULSE_COUNT(std::int32_t* out) {
-        readDesign(&Applet::getHx_Device1_Process1_Trigger_Analyzer_Analyzer0_PulseCountSignal_Status,
+        readDesign(Applet::Hx::Device1_Process1_Trigger_Analyzer_Analyzer0_PulseCountSignal_Status,
                    checkedOut(out), 2);
     }
     void get_FG_SIGNAL_ANALYZER_1_PERIOD_CURRENT(double* out) {
-        readDesign(&Applet::getHx_Device1_Process1_Trigger_Analyzer_Analyzer1_PeriodCurrent, checkedOut(out),
-                   5);
+        readDesign(Applet::Hx::Device1_Process1_Trigger_Analyzer_Analyzer1_PeriodCurrent, checkedOut(out), 5);
     }
     void get_FG_SIGNAL_ANALYZER_1_PERIOD_MAX(double* out) {
-        readDesign(&Applet::getHx_Device1_Process1_Trigger_Analyzer_Analyzer1_PeriodMax, checkedOut(out), 5);
+        readDesign(Applet::Hx::Device1_Process1_Trigger_Analyzer_Analyzer1_PeriodMax, checkedOut(out), 5);
     }
     void get_FG_SIGNAL_ANALYZER_1_PERIOD_MIN(double* out) {
-        readDesign(&Applet::getHx_Device1_Process1_Trigger_Analyzer_Analyzer1_PeriodMin, checkedOut(out), 5);
+        readDesign(Applet::Hx::Device1_Process1_Trigger_Analyzer_Analyzer1_PeriodMin, checkedOut(out), 5);
     }
     void get_FG_SIGNAL_ANALYZER_1_PULSE_COUNT(std::int32_t* out) {
-        readDesign(&Applet::getHx_Device1_Process1_Trigger_Analyzer_Analyzer1_PulseCountSignal_Status,
+        readDesign(Applet::Hx::Device1_Process1_Trigger_Analyzer_Analyzer1_PulseCountSignal_Status,
                    checkedOut(out), 2);
     }
 
@@ -203,7 +201,7 @@ public:
     void get_FG_SIGNAL_ANALYZER_PULSE_COUNT_DIFFERENCE(std::int64_t* out) {
         checkedOut(out);
         std::uint64_t difference = 0;
-        readDesign(&Applet::getHx_Device1_Process1_Trigger_Analyzer_Difference_Status, &difference, 3);
+        readDesign(Applet::Hx::Device1_Process1_Trigger_Analyzer_Difference_Status, &difference, 3);
         if ((difference & kDifferenceSignBit) != 0) {
             difference |= ~(kDifferenceSignBit - 1);
         }
@@ -216,8 +214,8 @@ public:
             self().sdkShadow.FG_SIGNAL_ANALYZER_CLEAR, value, throwOnError,
             [&] { requireAllowed(Applet::Allowed::FG_SIGNAL_ANALYZER_CLEAR, value); },
             [&] {
-                writeDesign(&Applet::setHx_Device1_Process1_Trigger_Analyzer_Clear_Value, 1);
-                writeDesign(&Applet::setHx_Device1_Process1_Trigger_Analyzer_Clear_Value, 0);
+                writeDesign(Applet::Hx::Device1_Process1_Trigger_Analyzer_Clear_Value, 1);
+                writeDesign(Applet::Hx::Device1_Process1_Trigger_Analyzer_Clear_Value, 0);
             });
     }
     void get_FG_SIGNAL_ANALYZER_CLEAR(std::int32_t* out) {
@@ -257,76 +255,76 @@ private:
         // clang-format off
         static constexpr Row rows[] = {
             {&Shadow::FG_CC1_SOURCE, &Shadow::FG_CC1_POLARITY,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_CamTrigger0_CC1_SelectSignal_Select,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_CamTrigger0_CC1_Polarity_Invert,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_CamTrigger0_CC1_SelectSignal_Select,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_CamTrigger0_CC1_Polarity_Invert,
              A::FG_CC1_SOURCE, A::FG_CC1_POLARITY},
             {&Shadow::FG_CC2_SOURCE, &Shadow::FG_CC2_POLARITY,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_CamTrigger0_CC2_SelectSignal_Select,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_CamTrigger0_CC2_Polarity_Invert,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_CamTrigger0_CC2_SelectSignal_Select,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_CamTrigger0_CC2_Polarity_Invert,
              A::FG_CC2_SOURCE, A::FG_CC2_POLARITY},
             {&Shadow::FG_CC3_SOURCE, &Shadow::FG_CC3_POLARITY,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_CamTrigger0_CC3_SelectSignal_Select,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_CamTrigger0_CC3_Polarity_Invert,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_CamTrigger0_CC3_SelectSignal_Select,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_CamTrigger0_CC3_Polarity_Invert,
              A::FG_CC3_SOURCE, A::FG_CC3_POLARITY},
             {&Shadow::FG_CC4_SOURCE, &Shadow::FG_CC4_POLARITY,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_CamTrigger0_CC4_SelectSignal_Select,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_CamTrigger0_CC4_Polarity_Invert,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_CamTrigger0_CC4_SelectSignal_Select,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_CamTrigger0_CC4_Polarity_Invert,
              A::FG_CC4_SOURCE, A::FG_CC4_POLARITY},
             {&Shadow::FG_TRIGGEROUT_GPO_0_SOURCE, &Shadow::FG_TRIGGEROUT_GPO_0_POLARITY,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_SelectGPO_Select0_SelectSignal_Select,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_SelectGPO_Select0_Polarity_Invert,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_SelectGPO_Select0_SelectSignal_Select,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_SelectGPO_Select0_Polarity_Invert,
              A::FG_TRIGGEROUT_GPO_0_SOURCE, A::FG_TRIGGEROUT_GPO_0_POLARITY},
             {&Shadow::FG_TRIGGEROUT_GPO_1_SOURCE, &Shadow::FG_TRIGGEROUT_GPO_1_POLARITY,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_SelectGPO_Select1_SelectSignal_Select,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_SelectGPO_Select1_Polarity_Invert,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_SelectGPO_Select1_SelectSignal_Select,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_SelectGPO_Select1_Polarity_Invert,
              A::FG_TRIGGEROUT_GPO_1_SOURCE, A::FG_TRIGGEROUT_GPO_1_POLARITY},
             {&Shadow::FG_TRIGGEROUT_GPO_2_SOURCE, &Shadow::FG_TRIGGEROUT_GPO_2_POLARITY,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_SelectGPO_Select2_SelectSignal_Select,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_SelectGPO_Select2_Polarity_Invert,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_SelectGPO_Select2_SelectSignal_Select,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_SelectGPO_Select2_Polarity_Invert,
              A::FG_TRIGGEROUT_GPO_2_SOURCE, A::FG_TRIGGEROUT_GPO_2_POLARITY},
             {&Shadow::FG_TRIGGEROUT_GPO_3_SOURCE, &Shadow::FG_TRIGGEROUT_GPO_3_POLARITY,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_SelectGPO_Select3_SelectSignal_Select,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_SelectGPO_Select3_Polarity_Invert,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_SelectGPO_Select3_SelectSignal_Select,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_SelectGPO_Select3_Polarity_Invert,
              A::FG_TRIGGEROUT_GPO_3_SOURCE, A::FG_TRIGGEROUT_GPO_3_POLARITY},
             {&Shadow::FG_TRIGGEROUT_GPO_4_SOURCE, &Shadow::FG_TRIGGEROUT_GPO_4_POLARITY,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_SelectGPO_Select4_SelectSignal_Select,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_SelectGPO_Select4_Polarity_Invert,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_SelectGPO_Select4_SelectSignal_Select,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_SelectGPO_Select4_Polarity_Invert,
              A::FG_TRIGGEROUT_GPO_4_SOURCE, A::FG_TRIGGEROUT_GPO_4_POLARITY},
             {&Shadow::FG_TRIGGEROUT_GPO_5_SOURCE, &Shadow::FG_TRIGGEROUT_GPO_5_POLARITY,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_SelectGPO_Select5_SelectSignal_Select,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_SelectGPO_Select5_Polarity_Invert,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_SelectGPO_Select5_SelectSignal_Select,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_SelectGPO_Select5_Polarity_Invert,
              A::FG_TRIGGEROUT_GPO_5_SOURCE, A::FG_TRIGGEROUT_GPO_5_POLARITY},
             {&Shadow::FG_TRIGGEROUT_GPO_6_SOURCE, &Shadow::FG_TRIGGEROUT_GPO_6_POLARITY,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_SelectGPO_Select6_SelectSignal_Select,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_SelectGPO_Select6_Polarity_Invert,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_SelectGPO_Select6_SelectSignal_Select,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_SelectGPO_Select6_Polarity_Invert,
              A::FG_TRIGGEROUT_GPO_6_SOURCE, A::FG_TRIGGEROUT_GPO_6_POLARITY},
             {&Shadow::FG_TRIGGEROUT_GPO_7_SOURCE, &Shadow::FG_TRIGGEROUT_GPO_7_POLARITY,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_SelectGPO_Select7_SelectSignal_Select,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_SelectGPO_Select7_Polarity_Invert,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_SelectGPO_Select7_SelectSignal_Select,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_SelectGPO_Select7_Polarity_Invert,
              A::FG_TRIGGEROUT_GPO_7_SOURCE, A::FG_TRIGGEROUT_GPO_7_POLARITY},
             {&Shadow::FG_TRIGGEROUT_FRONT_GPO_0_SOURCE, &Shadow::FG_TRIGGEROUT_FRONT_GPO_0_POLARITY,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_SelectFrontGPO_Select0_SelectSignal_Select,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_SelectFrontGPO_Select0_Polarity_Invert,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_SelectFrontGPO_Select0_SelectSignal_Select,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_SelectFrontGPO_Select0_Polarity_Invert,
              A::FG_TRIGGEROUT_FRONT_GPO_0_SOURCE, A::FG_TRIGGEROUT_FRONT_GPO_0_POLARITY},
             {&Shadow::FG_TRIGGEROUT_FRONT_GPO_1_SOURCE, &Shadow::FG_TRIGGEROUT_FRONT_GPO_1_POLARITY,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_SelectFrontGPO_Select1_SelectSignal_Select,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_SelectFrontGPO_Select1_Polarity_Invert,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_SelectFrontGPO_Select1_SelectSignal_Select,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_SelectFrontGPO_Select1_Polarity_Invert,
              A::FG_TRIGGEROUT_FRONT_GPO_1_SOURCE, A::FG_TRIGGEROUT_FRONT_GPO_1_POLARITY},
             {&Shadow::FG_SIGNAL_ANALYZER_0_SOURCE, &Shadow::FG_SIGNAL_ANALYZER_0_POLARITY,
-             &Applet::setHx_Device1_Process1_Trigger_Analyzer_Analyzer0_Select_SelectSignal_Select,
-             &Applet::setHx_Device1_Process1_Trigger_Analyzer_Analyzer0_Select_Polarity_Invert,
+             Applet::Hx::Device1_Process1_Trigger_Analyzer_Analyzer0_Select_SelectSignal_Select,
+             Applet::Hx::Device1_Process1_Trigger_Analyzer_Analyzer0_Select_Polarity_Invert,
              A::FG_SIGNAL_ANALYZER_0_SOURCE, A::FG_SIGNAL_ANALYZER_0_POLARITY},
             {&Shadow::FG_SIGNAL_ANALYZER_1_SOURCE, &Shadow::FG_SIGNAL_ANALYZER_1_POLARITY,
-             &Applet::setHx_Device1_Process1_Trigger_Analyzer_Analyzer1_Select_SelectSignal_Select,
-             &Applet::setHx_Device1_Process1_Trigger_Analyzer_Analyzer1_Select_Polarity_Invert,
+             Applet::Hx::Device1_Process1_Trigger_Analyzer_Analyzer1_Select_SelectSignal_Select,
+             Applet::Hx::Device1_Process1_Trigger_Analyzer_Analyzer1_Select_Polarity_Invert,
              A::FG_SIGNAL_ANALYZER_1_SOURCE, A::FG_SIGNAL_ANALYZER_1_POLARITY},
             {&Shadow::FG_CUSTOM_SIGNAL_EVENT_0_SOURCE, &Shadow::FG_CUSTOM_SIGNAL_EVENT_0_POLARITY,
-             &Applet::setHx_Device1_Process1_Trigger_Events_SelectCustomSignalEvent0_SelectSignal_Select,
-             &Applet::setHx_Device1_Process1_Trigger_Events_SelectCustomSignalEvent0_Polarity_Invert,
+             Applet::Hx::Device1_Process1_Trigger_Events_SelectCustomSignalEvent0_SelectSignal_Select,
+             Applet::Hx::Device1_Process1_Trigger_Events_SelectCustomSignalEvent0_Polarity_Invert,
              A::FG_CUSTOM_SIGNAL_EVENT_0_SOURCE, A::FG_CUSTOM_SIGNAL_EVENT_0_POLARITY},
             {&Shadow::FG_CUSTOM_SIGNAL_EVENT_1_SOURCE, &Shadow::FG_CUSTOM_SIGNAL_EVENT_1_POLARITY,
-             &Applet::setHx_Device1_Process1_Trigger_Events_SelectCustomSignalEvent1_SelectSignal_Select,
-             &Applet::setHx_Device1_Process1_Trigger_Events_SelectCustomSignalEvent1_Polarity_Invert,
+             Applet::Hx::Device1_Process1_Trigger_Events_SelectCustomSignalEvent1_SelectSignal_Select,
+             Applet::Hx::Device1_Process1_Trigger_Events_SelectCustomSignalEvent1_Polarity_Invert,
              A::FG_CUSTOM_SIGNAL_EVENT_1_SOURCE, A::FG_CUSTOM_SIGNAL_EVENT_1_POLARITY},
         };
         // clang-format on
@@ -396,10 +394,10 @@ private:
 
     // Writes one 32-bit design value; a runtime failure is thrown as its code.
     void writeDesign(DesignWrite write, std::uint32_t value) {
-        (self().*write)(&value, 0, 2, true);
+        self().setHx(write, &value, 0, 2, true);
     }
     template <class T> void readDesign(DesignRead read, T* out, std::int32_t type) {
-        (self().*read)(out, 0, type, true);
+        self().getHx(read, out, 0, type, true);
     }
 };
 
