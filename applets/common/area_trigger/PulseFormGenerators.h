@@ -13,8 +13,8 @@
 namespace kalt::applets {
 
 template <class Applet> class PulseFormGenerators {
-    using DesignWrite = HxWritable;
-    using DesignRead = HxReadable;
+    // A delay or width as the design holds it in ticks: written, and read back for the timing checks.
+    using DesignTime = kalt::framework::HxParameter<kalt::framework::HxAccess::GETSET>;
 
     // One pulse-form generator: its stored values, design parameters and tree nodes.
     struct PulseFormGenerator {
@@ -22,15 +22,14 @@ template <class Applet> class PulseFormGenerators {
         std::uint32_t& phase;
         double& delay;
         double& width;
-        DesignWrite writeDownscale;
-        DesignWrite writeSelectedPulse;
-        DesignWrite writeDelay;
-        DesignWrite writeWidth;
-        DesignRead readDelay;
-        DesignRead readWidth;
+        HxWritable designDownscale;
+        HxWritable designSelectedPulse;
+        DesignTime designDelay;
+        DesignTime designWidth;
         std::int32_t downscaleId;
         std::int32_t phaseId;
     };
+    static constexpr std::size_t kGenerators = 4;
 
 public:
     // ---- frame rate ----
@@ -65,8 +64,8 @@ public:
         double longest = 0.0;
         forEachPulseForm([&](const PulseFormGenerator& generator) {
             double downscale = static_cast<double>(generator.downscale);
-            double delay = trigger::designMicroseconds(self(), generator.readDelay);
-            double width = trigger::designMicroseconds(self(), generator.readWidth);
+            double delay = trigger::designMicroseconds(self(), generator.designDelay);
+            double width = trigger::designMicroseconds(self(), generator.designWidth);
             longest = std::max(longest, width / downscale);
             longest = std::max(longest, delay / downscale);
         });
@@ -75,48 +74,37 @@ public:
 
     // ---- pulse-form generators ----
 
-// The handlers of generator N, set_/get_FG_TRIGGER_PULSEFORMGEN<N>_{DOWNSCALE, DOWNSCALE_PHASE,
-// DELAY, WIDTH} and the two limit updaters, named as the dispatch table expects them. Which stored
-// values and design parameters they reach is the table in pulseForm().
-#define KALT_PULSE_FORM_HANDLERS(N)                                                                          \
-    void set_FG_TRIGGER_PULSEFORMGEN##N##_DOWNSCALE(std::uint32_t value, bool throwOnError) {                \
-        setPulseFormDownscale(pulseForm(N), value, throwOnError);                                            \
-    }                                                                                                        \
-    void get_FG_TRIGGER_PULSEFORMGEN##N##_DOWNSCALE(std::uint32_t* out) {                                    \
-        *trigger::checkedOut(out) = pulseForm(N).downscale;                                                  \
-    }                                                                                                        \
-    void set_FG_TRIGGER_PULSEFORMGEN##N##_DOWNSCALE_PHASE(std::uint32_t value, bool throwOnError) {          \
-        setPulseFormPhase(pulseForm(N), value, throwOnError);                                                \
-    }                                                                                                        \
-    void get_FG_TRIGGER_PULSEFORMGEN##N##_DOWNSCALE_PHASE(std::uint32_t* out) {                              \
-        *trigger::checkedOut(out) = pulseForm(N).phase;                                                      \
-    }                                                                                                        \
-    void set_FG_TRIGGER_PULSEFORMGEN##N##_DELAY(double value, bool throwOnError) {                           \
-        setPulseFormDelay(pulseForm(N), value, throwOnError);                                                \
-    }                                                                                                        \
-    void get_FG_TRIGGER_PULSEFORMGEN##N##_DELAY(double* out) {                                               \
-        trigger::checkedOut(out);                                                                            \
-        *out = trigger::designMicroseconds(self(), pulseForm(N).readDelay);                                  \
-    }                                                                                                        \
-    void set_FG_TRIGGER_PULSEFORMGEN##N##_WIDTH(double value, bool throwOnError) {                           \
-        setPulseFormWidth(pulseForm(N), value, throwOnError);                                                \
-    }                                                                                                        \
-    void get_FG_TRIGGER_PULSEFORMGEN##N##_WIDTH(double* out) {                                               \
-        trigger::checkedOut(out);                                                                            \
-        *out = trigger::designMicroseconds(self(), pulseForm(N).readWidth);                                  \
-    }                                                                                                        \
-    void updateLimits_FG_TRIGGER_PULSEFORMGEN##N##_DOWNSCALE() {                                             \
-        updateDownscaleMinimum(pulseForm(N));                                                                \
-    }                                                                                                        \
-    void updateLimits_FG_TRIGGER_PULSEFORMGEN##N##_DOWNSCALE_PHASE() {                                       \
-        updatePhaseMaximum(pulseForm(N));                                                                    \
+    // The handlers of generator N (0 to 3), each serving its parameter of all four generators: a
+    // row of the dispatch or configuration table binds N, so set_pulseFormDelay<2> is the setter of
+    // FG_TRIGGER_PULSEFORMGEN2_DELAY. Generator N's stored values and design parameters are row N
+    // of the table in pulseForm().
+    template <std::size_t N> void set_pulseFormDownscale(std::uint32_t value, bool throwOnError) {
+        setPulseFormDownscale(pulseForm<N>(), value, throwOnError);
     }
-
-    KALT_PULSE_FORM_HANDLERS(0)
-    KALT_PULSE_FORM_HANDLERS(1)
-    KALT_PULSE_FORM_HANDLERS(2)
-    KALT_PULSE_FORM_HANDLERS(3)
-#undef KALT_PULSE_FORM_HANDLERS
+    template <std::size_t N> void get_pulseFormDownscale(std::uint32_t* out) {
+        *trigger::checkedOut(out) = pulseForm<N>().downscale;
+    }
+    template <std::size_t N> void set_pulseFormPhase(std::uint32_t value, bool throwOnError) {
+        setPulseFormPhase(pulseForm<N>(), value, throwOnError);
+    }
+    template <std::size_t N> void get_pulseFormPhase(std::uint32_t* out) {
+        *trigger::checkedOut(out) = pulseForm<N>().phase;
+    }
+    template <std::size_t N> void set_pulseFormDelay(double value, bool throwOnError) {
+        setPulseFormDelay(pulseForm<N>(), value, throwOnError);
+    }
+    // The delay and width the design really applies.
+    template <std::size_t N> void get_pulseFormDelay(double* out) {
+        trigger::checkedOut(out);
+        *out = trigger::designMicroseconds(self(), pulseForm<N>().designDelay);
+    }
+    template <std::size_t N> void set_pulseFormWidth(double value, bool throwOnError) {
+        setPulseFormWidth(pulseForm<N>(), value, throwOnError);
+    }
+    template <std::size_t N> void get_pulseFormWidth(double* out) {
+        trigger::checkedOut(out);
+        *out = trigger::designMicroseconds(self(), pulseForm<N>().designWidth);
+    }
 
     // One-shot pulses used when the trigger chain starts.
     void resetPulseFormGenerators() {
@@ -135,11 +123,15 @@ public:
     }
 
 protected:
-    Applet& self() {
-        return static_cast<Applet&>(*this);
-    }
+    Applet& self() { return static_cast<Applet&>(*this); }
 
 private:
+    // Generator N, checked against the number of generators when a row binds N.
+    template <std::size_t N> PulseFormGenerator pulseForm() {
+        static_assert(N < kGenerators, "there are four pulse-form generators, 0 to 3");
+        return pulseForm(N);
+    }
+
     // The four pulse-form generators, by number.
     PulseFormGenerator pulseForm(std::size_t number) {
         auto& stored = self().sdkShadow;
@@ -149,23 +141,19 @@ private:
             std::uint32_t Shadow::*phase;
             double Shadow::*delay;
             double Shadow::*width;
-            DesignWrite writeDownscale;
-            DesignWrite writeSelectedPulse;
-            DesignWrite writeDelay;
-            DesignWrite writeWidth;
-            DesignRead readDelay;
-            DesignRead readWidth;
+            HxWritable designDownscale;
+            HxWritable designSelectedPulse;
+            DesignTime designDelay;
+            DesignTime designWidth;
             std::int32_t downscaleId;
             std::int32_t phaseId;
         };
         // clang-format off
-        static constexpr Row rows[] = {
+        static constexpr Row rows[kGenerators] = {
             {&Shadow::FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE, &Shadow::FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE_PHASE,
              &Shadow::FG_TRIGGER_PULSEFORMGEN0_DELAY, &Shadow::FG_TRIGGER_PULSEFORMGEN0_WIDTH,
              Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator0_Downscale_Downscale,
              Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator0_Downscale_SelectedPulse,
-             Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator0_Delay_Delay_Width,
-             Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator0_Width_Width,
              Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator0_Delay_Delay_Width,
              Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator0_Width_Width,
              sdk::FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE, sdk::FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE_PHASE},
@@ -175,15 +163,11 @@ private:
              Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator1_Downscale_SelectedPulse,
              Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator1_Delay_Delay_Width,
              Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator1_Width_Width,
-             Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator1_Delay_Delay_Width,
-             Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator1_Width_Width,
              sdk::FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE, sdk::FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE_PHASE},
             {&Shadow::FG_TRIGGER_PULSEFORMGEN2_DOWNSCALE, &Shadow::FG_TRIGGER_PULSEFORMGEN2_DOWNSCALE_PHASE,
              &Shadow::FG_TRIGGER_PULSEFORMGEN2_DELAY, &Shadow::FG_TRIGGER_PULSEFORMGEN2_WIDTH,
              Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator2_Downscale_Downscale,
              Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator2_Downscale_SelectedPulse,
-             Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator2_Delay_Delay_Width,
-             Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator2_Width_Width,
              Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator2_Delay_Delay_Width,
              Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator2_Width_Width,
              sdk::FG_TRIGGER_PULSEFORMGEN2_DOWNSCALE, sdk::FG_TRIGGER_PULSEFORMGEN2_DOWNSCALE_PHASE},
@@ -193,19 +177,19 @@ private:
              Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator3_Downscale_SelectedPulse,
              Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator3_Delay_Delay_Width,
              Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator3_Width_Width,
-             Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator3_Delay_Delay_Width,
-             Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator3_Width_Width,
              sdk::FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE, sdk::FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE_PHASE},
         };
         // clang-format on
         const Row& row = rows[number];
-        return {stored.*row.downscale, stored.*row.phase,      stored.*row.delay, stored.*row.width,
-                row.writeDownscale,    row.writeSelectedPulse, row.writeDelay,    row.writeWidth,
-                row.readDelay,         row.readWidth,          row.downscaleId,   row.phaseId};
+        return {stored.*row.downscale, stored.*row.phase,
+                stored.*row.delay,     stored.*row.width,
+                row.designDownscale,   row.designSelectedPulse,
+                row.designDelay,       row.designWidth,
+                row.downscaleId,       row.phaseId};
     }
 
     template <class Use> void forEachPulseForm(Use&& use) {
-        for (std::size_t number = 0; number < 4; ++number) {
+        for (std::size_t number = 0; number < kGenerators; ++number) {
             use(pulseForm(number));
         }
     }
@@ -231,12 +215,12 @@ private:
                 },
                 [&] {
                     double divisor = static_cast<double>(downscale);
-                    if (!pulseFitsPeriod(trigger::designMicroseconds(self(), generator.readWidth) / divisor,
-                                         trigger::designMicroseconds(self(), generator.readDelay) /
+                    if (!pulseFitsPeriod(trigger::designMicroseconds(self(), generator.designWidth) / divisor,
+                                         trigger::designMicroseconds(self(), generator.designDelay) /
                                              divisor)) {
                         throw trigger::kDownscaleTimingNotAchievable;
                     }
-                    trigger::writeValue(self(), generator.writeDownscale, downscale);
+                    trigger::writeValue(self(), generator.designDownscale, downscale);
                 })) {
             updatePhaseMaximum(generator);
         }
@@ -251,7 +235,7 @@ private:
                     }
                 },
                 // The design counts the selected pulse from 1.
-                [&] { trigger::writeValue(self(), generator.writeSelectedPulse, phase + 1u); })) {
+                [&] { trigger::writeValue(self(), generator.designSelectedPulse, phase + 1u); })) {
             updateDownscaleMinimum(generator);
         }
     }
@@ -266,13 +250,13 @@ private:
             },
             [&] {
                 double divisor = static_cast<double>(generator.downscale);
-                if (!pulseFitsPeriod(trigger::designMicroseconds(self(), generator.readWidth) / divisor,
+                if (!pulseFitsPeriod(trigger::designMicroseconds(self(), generator.designWidth) / divisor,
                                      microseconds / divisor)) {
                     throw trigger::kTimingNotAchievable;
                 }
                 // The design cannot delay by less than one tick.
                 std::uint32_t ticks = static_cast<std::uint32_t>(trigger::microsecondsToTicks(microseconds));
-                trigger::writeValue(self(), generator.writeDelay, ticks == 0 ? 1u : ticks);
+                trigger::writeValue(self(), generator.designDelay, ticks == 0 ? 1u : ticks);
             });
     }
 
@@ -290,10 +274,10 @@ private:
             [&] {
                 double divisor = static_cast<double>(generator.downscale);
                 if (!pulseFitsPeriod(microseconds / divisor,
-                                     trigger::designMicroseconds(self(), generator.readDelay) / divisor)) {
+                                     trigger::designMicroseconds(self(), generator.designDelay) / divisor)) {
                     throw trigger::kTimingNotAchievable;
                 }
-                trigger::writeValue(self(), generator.writeWidth,
+                trigger::writeValue(self(), generator.designWidth,
                                     static_cast<std::uint32_t>(trigger::microsecondsToTicks(microseconds)));
             });
     }

@@ -8,85 +8,58 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <type_traits>
 
 namespace kalt::applets {
 
 template <class Applet> class TriggerOutputs {
-    using DesignWrite = HxWritable;
-
     // One output multiplexer: its stored value, its two design parameters and, for the general-
     // purpose outputs, the entry of reportedTriggerOutSelect its getter answers.
     struct OutputSelector {
         std::int32_t& stored;
-        DesignWrite writeSelect;
-        DesignWrite writeInvert;
+        HxWritable writeSelect;
+        HxWritable writeInvert;
         std::int32_t reported; // kNotReported for the camera-control lines
         kalt::framework::EnumValueTable table;
     };
     static constexpr std::int32_t kNotReported = -1;
+
+    // Where the outputs of one kind stand in the table of outputSelector().
+    struct OutputKind {
+        std::size_t first;
+        std::size_t count;
+    };
+    static constexpr OutputKind kCameraControlLines{0, 4};
+    static constexpr OutputKind kGpos{4, 8};
+    static constexpr OutputKind kFrontGpos{12, 2};
 
 public:
     // What the getters of GPO 0..7 and front GPO 0..1 answer: the source last written, in the
     // numbering that names the camera port. Start-up discovery sets it.
     std::array<std::int32_t, 10> reportedTriggerOutSelect{};
 
-    void set_FG_TRIGGERCC_SELECT0(std::int32_t value, bool throwOnError) {
-        setOutputSelect(outputSelector(0), value, throwOnError);
+    // The handlers of the output multiplexers, one family per kind of output, each serving the
+    // outputs of its kind: a row of the dispatch or configuration table binds the number in the
+    // parameter's name, so set_gpoSelect<3> is the setter of FG_TRIGGEROUT_SELECT_GPO_3.
+    template <std::size_t Line> void set_cameraControlSelect(std::int32_t value, bool throwOnError) {
+        setOutputSelect(output<kCameraControlLines, Line>(), value, throwOnError);
     }
-    void get_FG_TRIGGERCC_SELECT0(std::int32_t* out) { getOutputSelect(outputSelector(0), out); }
-    void set_FG_TRIGGERCC_SELECT1(std::int32_t value, bool throwOnError) {
-        setOutputSelect(outputSelector(1), value, throwOnError);
+    template <std::size_t Line> void get_cameraControlSelect(std::int32_t* out) {
+        getOutputSelect(output<kCameraControlLines, Line>(), out);
     }
-    void get_FG_TRIGGERCC_SELECT1(std::int32_t* out) { getOutputSelect(outputSelector(1), out); }
-    void set_FG_TRIGGERCC_SELECT2(std::int32_t value, bool throwOnError) {
-        setOutputSelect(outputSelector(2), value, throwOnError);
+    template <std::size_t Gpo> void set_gpoSelect(std::int32_t value, bool throwOnError) {
+        setOutputSelect(output<kGpos, Gpo>(), value, throwOnError);
     }
-    void get_FG_TRIGGERCC_SELECT2(std::int32_t* out) { getOutputSelect(outputSelector(2), out); }
-    void set_FG_TRIGGERCC_SELECT3(std::int32_t value, bool throwOnError) {
-        setOutputSelect(outputSelector(3), value, throwOnError);
+    template <std::size_t Gpo> void get_gpoSelect(std::int32_t* out) {
+        getOutputSelect(output<kGpos, Gpo>(), out);
     }
-    void get_FG_TRIGGERCC_SELECT3(std::int32_t* out) { getOutputSelect(outputSelector(3), out); }
-    void set_FG_TRIGGEROUT_SELECT_GPO_0(std::int32_t value, bool throwOnError) {
-        setOutputSelect(outputSelector(4), value, throwOnError);
+    template <std::size_t Gpo> void set_frontGpoSelect(std::int32_t value, bool throwOnError) {
+        setOutputSelect(output<kFrontGpos, Gpo>(), value, throwOnError);
     }
-    void get_FG_TRIGGEROUT_SELECT_GPO_0(std::int32_t* out) { getOutputSelect(outputSelector(4), out); }
-    void set_FG_TRIGGEROUT_SELECT_GPO_1(std::int32_t value, bool throwOnError) {
-        setOutputSelect(outputSelector(5), value, throwOnError);
+    template <std::size_t Gpo> void get_frontGpoSelect(std::int32_t* out) {
+        getOutputSelect(output<kFrontGpos, Gpo>(), out);
     }
-    void get_FG_TRIGGEROUT_SELECT_GPO_1(std::int32_t* out) { getOutputSelect(outputSelector(5), out); }
-    void set_FG_TRIGGEROUT_SELECT_GPO_2(std::int32_t value, bool throwOnError) {
-        setOutputSelect(outputSelector(6), value, throwOnError);
-    }
-    void get_FG_TRIGGEROUT_SELECT_GPO_2(std::int32_t* out) { getOutputSelect(outputSelector(6), out); }
-    void set_FG_TRIGGEROUT_SELECT_GPO_3(std::int32_t value, bool throwOnError) {
-        setOutputSelect(outputSelector(7), value, throwOnError);
-    }
-    void get_FG_TRIGGEROUT_SELECT_GPO_3(std::int32_t* out) { getOutputSelect(outputSelector(7), out); }
-    void set_FG_TRIGGEROUT_SELECT_GPO_4(std::int32_t value, bool throwOnError) {
-        setOutputSelect(outputSelector(8), value, throwOnError);
-    }
-    void get_FG_TRIGGEROUT_SELECT_GPO_4(std::int32_t* out) { getOutputSelect(outputSelector(8), out); }
-    void set_FG_TRIGGEROUT_SELECT_GPO_5(std::int32_t value, bool throwOnError) {
-        setOutputSelect(outputSelector(9), value, throwOnError);
-    }
-    void get_FG_TRIGGEROUT_SELECT_GPO_5(std::int32_t* out) { getOutputSelect(outputSelector(9), out); }
-    void set_FG_TRIGGEROUT_SELECT_GPO_6(std::int32_t value, bool throwOnError) {
-        setOutputSelect(outputSelector(10), value, throwOnError);
-    }
-    void get_FG_TRIGGEROUT_SELECT_GPO_6(std::int32_t* out) { getOutputSelect(outputSelector(10), out); }
-    void set_FG_TRIGGEROUT_SELECT_GPO_7(std::int32_t value, bool throwOnError) {
-        setOutputSelect(outputSelector(11), value, throwOnError);
-    }
-    void get_FG_TRIGGEROUT_SELECT_GPO_7(std::int32_t* out) { getOutputSelect(outputSelector(11), out); }
-    void set_FG_TRIGGEROUT_SELECT_FRONT_GPO_0(std::int32_t value, bool throwOnError) {
-        setOutputSelect(outputSelector(12), value, throwOnError);
-    }
-    void get_FG_TRIGGEROUT_SELECT_FRONT_GPO_0(std::int32_t* out) { getOutputSelect(outputSelector(12), out); }
-    void set_FG_TRIGGEROUT_SELECT_FRONT_GPO_1(std::int32_t value, bool throwOnError) {
-        setOutputSelect(outputSelector(13), value, throwOnError);
-    }
-    void get_FG_TRIGGEROUT_SELECT_FRONT_GPO_1(std::int32_t* out) { getOutputSelect(outputSelector(13), out); }
 
     // ---- statistics and event of one generator's output ----
 
@@ -160,6 +133,12 @@ protected:
     Applet& self() { return static_cast<Applet&>(*this); }
 
 private:
+    // Output N of a kind, checked against the outputs of that kind when a row binds N.
+    template <OutputKind Kind, std::size_t N> OutputSelector output() {
+        static_assert(N < Kind.count, "no output of this kind has that number");
+        return outputSelector(Kind.first + N);
+    }
+
     // A camera-control line answers its stored value, a general-purpose output the source last
     // written to it.
     void getOutputSelect(const OutputSelector& output, std::int32_t* out) {
@@ -198,8 +177,8 @@ private:
             });
     }
 
-    // The output multiplexers in handler order: camera-control lines 0 to 3, general-purpose
-    // outputs 0 to 7, front outputs 0 and 1.
+    // The output multiplexers: camera-control lines 0 to 3, general-purpose outputs 0 to 7, front
+    // outputs 0 and 1.
     OutputSelector outputSelector(std::size_t index) {
         auto& stored = self().sdkShadow;
         using Shadow = std::remove_reference_t<decltype(stored)>;
@@ -207,8 +186,8 @@ private:
             std::int32_t Shadow::*value;
             std::int32_t reported;
             kalt::framework::EnumValueTable table;
-            DesignWrite writeSelect;
-            DesignWrite writeInvert;
+            HxWritable writeSelect;
+            HxWritable writeInvert;
         };
         // clang-format off
         static constexpr Row rows[] = {
@@ -256,6 +235,7 @@ private:
              Applet::Hx::Device1_Process1_Trigger_TriggerOutput_SelectFrontOutput_Select1_Polarity_Invert},
         };
         // clang-format on
+        static_assert(std::size(rows) == kFrontGpos.first + kFrontGpos.count);
         const Row& row = rows[index];
         return {stored.*row.value, row.writeSelect, row.writeInvert, row.reported, row.table};
     }
