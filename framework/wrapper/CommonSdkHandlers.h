@@ -277,29 +277,34 @@ public:
     void get_FG_LUT_SAVE_FILE(char* out) { copyText(self().sdkShadow.FG_LUT_SAVE_FILE, checkedOut(out)); }
 
     // Stored values answered as they are.
-#define KALT_STORED_VALUE_GETTER(NAME, TYPE)                                                                 \
-    void get_##NAME(TYPE* out) {                                                                             \
-        *checkedOut(out) = self().sdkShadow.NAME;                                                            \
+    void get_FG_CAMERA_LINK_CORE_RESET(std::uint32_t* out) {
+        *checkedOut(out) = self().sdkShadow.FG_CAMERA_LINK_CORE_RESET;
     }
-    KALT_STORED_VALUE_GETTER(FG_CAMERA_LINK_CORE_RESET, std::uint32_t)
-    KALT_STORED_VALUE_GETTER(FG_IMG_SELECT_PERIOD, std::uint32_t)
-    KALT_STORED_VALUE_GETTER(FG_IMG_SELECT, std::uint32_t)
-    KALT_STORED_VALUE_GETTER(FG_CAMERA_LINK_CAMTYPE, std::int32_t)
-    KALT_STORED_VALUE_GETTER(FG_TAPGEOMETRY, std::uint32_t)
-    KALT_STORED_VALUE_GETTER(FG_SENSORWIDTH, std::uint32_t)
-    KALT_STORED_VALUE_GETTER(FG_VANTAGEPOINT, std::int32_t)
-    KALT_STORED_VALUE_GETTER(FG_WIDTH, std::uint32_t)
-    KALT_STORED_VALUE_GETTER(FG_HEIGHT, std::uint32_t)
-    KALT_STORED_VALUE_GETTER(FG_XOFFSET, std::uint32_t)
-    KALT_STORED_VALUE_GETTER(FG_YOFFSET, std::uint32_t)
-    KALT_STORED_VALUE_GETTER(FG_FORMAT, std::int32_t)
-    KALT_STORED_VALUE_GETTER(FG_LUT_TYPE, std::int32_t)
-    KALT_STORED_VALUE_GETTER(FG_PROCESSING_INVERT, std::int32_t)
-    KALT_STORED_VALUE_GETTER(FG_PROCESSING_OFFSET, double)
-    KALT_STORED_VALUE_GETTER(FG_PROCESSING_GAIN, double)
-    KALT_STORED_VALUE_GETTER(FG_PROCESSING_GAMMA, double)
-    KALT_STORED_VALUE_GETTER(FG_SENDSOFTWARETRIGGER, std::uint32_t)
-#undef KALT_STORED_VALUE_GETTER
+    void get_FG_IMG_SELECT_PERIOD(std::uint32_t* out) {
+        *checkedOut(out) = self().sdkShadow.FG_IMG_SELECT_PERIOD;
+    }
+    void get_FG_IMG_SELECT(std::uint32_t* out) { *checkedOut(out) = self().sdkShadow.FG_IMG_SELECT; }
+    void get_FG_CAMERA_LINK_CAMTYPE(std::int32_t* out) {
+        *checkedOut(out) = self().sdkShadow.FG_CAMERA_LINK_CAMTYPE;
+    }
+    void get_FG_TAPGEOMETRY(std::uint32_t* out) { *checkedOut(out) = self().sdkShadow.FG_TAPGEOMETRY; }
+    void get_FG_SENSORWIDTH(std::uint32_t* out) { *checkedOut(out) = self().sdkShadow.FG_SENSORWIDTH; }
+    void get_FG_VANTAGEPOINT(std::int32_t* out) { *checkedOut(out) = self().sdkShadow.FG_VANTAGEPOINT; }
+    void get_FG_WIDTH(std::uint32_t* out) { *checkedOut(out) = self().sdkShadow.FG_WIDTH; }
+    void get_FG_HEIGHT(std::uint32_t* out) { *checkedOut(out) = self().sdkShadow.FG_HEIGHT; }
+    void get_FG_XOFFSET(std::uint32_t* out) { *checkedOut(out) = self().sdkShadow.FG_XOFFSET; }
+    void get_FG_YOFFSET(std::uint32_t* out) { *checkedOut(out) = self().sdkShadow.FG_YOFFSET; }
+    void get_FG_FORMAT(std::int32_t* out) { *checkedOut(out) = self().sdkShadow.FG_FORMAT; }
+    void get_FG_LUT_TYPE(std::int32_t* out) { *checkedOut(out) = self().sdkShadow.FG_LUT_TYPE; }
+    void get_FG_PROCESSING_INVERT(std::int32_t* out) {
+        *checkedOut(out) = self().sdkShadow.FG_PROCESSING_INVERT;
+    }
+    void get_FG_PROCESSING_OFFSET(double* out) { *checkedOut(out) = self().sdkShadow.FG_PROCESSING_OFFSET; }
+    void get_FG_PROCESSING_GAIN(double* out) { *checkedOut(out) = self().sdkShadow.FG_PROCESSING_GAIN; }
+    void get_FG_PROCESSING_GAMMA(double* out) { *checkedOut(out) = self().sdkShadow.FG_PROCESSING_GAMMA; }
+    void get_FG_SENDSOFTWARETRIGGER(std::uint32_t* out) {
+        *checkedOut(out) = self().sdkShadow.FG_SENDSOFTWARETRIGGER;
+    }
 
     // Whether a code is a Camera Link format with a bit depth, as cameraFormatBitDepth would answer.
     static bool hasCameraFormatBitDepth(std::int32_t format) {
@@ -382,9 +387,7 @@ private:
         std::memcpy(out, text.c_str(), text.size() + 1);
     }
 
-    Applet& self() {
-        return static_cast<Applet&>(*this);
-    }
+    Applet& self() { return static_cast<Applet&>(*this); }
 };
 
 } // namespace kalt::framework

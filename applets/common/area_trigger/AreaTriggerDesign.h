@@ -12,7 +12,6 @@ namespace kalt::applets::trigger {
 
 using kalt::framework::checkedOut;
 
-
 template <class Applet> void writeValue(Applet& applet, HxWritable write, std::uint32_t value) {
     applet.setHx(write, &value, 0, 2, true);
 }

@@ -146,8 +146,7 @@ protected:
     Applet& self() { return static_cast<Applet&>(*this); }
 
 private:
-    void setQueueThreshold(std::uint32_t& stored, std::uint32_t level, bool throwOnError,
-                           HxWritable write) {
+    void setQueueThreshold(std::uint32_t& stored, std::uint32_t level, bool throwOnError, HxWritable write) {
         kalt::framework::runSetter(
             stored, level, throwOnError,
             [&] {

@@ -636,9 +636,7 @@ private:
     }
 
     // One 32-bit design value, failures raised.
-    void write(HxWritable parameter, std::uint32_t value) {
-        self().setHx(parameter, &value, 0, 2, true);
-    }
+    void write(HxWritable parameter, std::uint32_t value) { self().setHx(parameter, &value, 0, 2, true); }
     std::uint32_t read(HxReadable parameter) {
         std::uint32_t value = 0;
         self().getHx(parameter, &value, 0, 2, true);
