@@ -36,7 +36,7 @@ namespace godwit {
     X(kalt::framework::CommonSdkHandlers<FgHxWrapperImpl>)                                                   \
     X(kalt::framework::DebugSourceHandlers<FgHxWrapperImpl>)                                                 \
     X(godwit::ImagePath<FgHxWrapperImpl>)                                                                    \
-    X(kalt::applets::AreaTrigger<FgHxWrapperImpl>)                                                           \
+    KALT_AREA_TRIGGER_MIXINS(X, FgHxWrapperImpl)                                                             \
     X(kalt::applets::CameraSimulator<FgHxWrapperImpl>)                                                       \
     X(kalt::applets::FillLevel<FgHxWrapperImpl>)                                                             \
     X(kalt::applets::Discovery<FgHxWrapperImpl>)

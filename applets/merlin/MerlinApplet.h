@@ -35,7 +35,7 @@ namespace merlin {
     X(kalt::framework::CommonSdkHandlers<FgHxWrapperImpl>)                                                   \
     X(kalt::framework::DebugSourceHandlers<FgHxWrapperImpl>)                                                 \
     X(merlin::ImagePath<FgHxWrapperImpl>)                                                                    \
-    X(kalt::applets::AreaTrigger<FgHxWrapperImpl>)                                                           \
+    KALT_AREA_TRIGGER_MIXINS(X, FgHxWrapperImpl)                                                             \
     X(kalt::applets::CameraSimulator<FgHxWrapperImpl>)                                                       \
     X(kalt::applets::FillLevel<FgHxWrapperImpl>)                                                             \
     X(kalt::applets::Discovery<FgHxWrapperImpl>)

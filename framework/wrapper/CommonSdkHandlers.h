@@ -1,8 +1,9 @@
 // SDK-parameter handlers that every applet has in the same form. They are members of the applet
 // class through this mixin, written once against what the applet declares: its stored values
-// (applet.sdkShadow.FG_<name>) and its design-parameter accessors (setHx_/getHx_<design name>).
-// A handler that an applet's dispatch table names is compiled for that applet only; when the
-// applet lacks a stored value or accessor the handler uses, the library does not build.
+// (applet.sdkShadow.FG_<name>) and its design parameters (Applet::Hx::<design name>, written and
+// read through setHx/getHx). A handler that an applet's dispatch table names is compiled for that
+// applet only; when the applet lacks a stored value or design parameter the handler uses, or may
+// only read one it writes, the library does not build.
 #pragma once
 
 #include "wrapper/EnumValueEntry.h"
@@ -100,7 +101,7 @@ public:
             },
             [&] {
                 std::uint32_t mode = static_cast<std::uint32_t>(a.sdkShadow.FG_USEDVAL);
-                a.setHx_Device1_Process0_Camera_DvalMode(&mode, 0, 2, true);
+                a.setHx(Applet::Hx::Device1_Process0_Camera_DvalMode, &mode, 0, 2, true);
             });
     }
     void get_FG_USEDVAL(std::int32_t* out) { *checkedOut(out) = self().sdkShadow.FG_USEDVAL; }
@@ -110,7 +111,7 @@ public:
 
     // The design's identifier string, straight into the caller's buffer.
     void get_FG_APPLET_ID(char* out) {
-        self().getHx_Device1_Process0_AppletProperties_AppletUid(checkedOut(out), 0, 6, true);
+        self().getHx(Applet::Hx::Device1_Process0_AppletProperties_AppletUid, checkedOut(out), 0, 6, true);
     }
 
     // FG_CAMERA_LINK_CORE_RESET: 1 holds the Camera Link receiver in reset, 0 releases it.
@@ -124,8 +125,8 @@ public:
                 }
             },
             [&] {
-                a.setHx_Device1_Process0_Camera_CameraLinkCoreReset(&a.sdkShadow.FG_CAMERA_LINK_CORE_RESET, 0,
-                                                                    2, true);
+                a.setHx(Applet::Hx::Device1_Process0_Camera_CameraLinkCoreReset,
+                        &a.sdkShadow.FG_CAMERA_LINK_CORE_RESET, 0, 2, true);
             });
     }
 
@@ -144,8 +145,8 @@ public:
                 if (a.sdkShadow.FG_IMG_SELECT >= a.sdkShadow.FG_IMG_SELECT_PERIOD) {
                     throw codes::kValueNotAllowed;
                 }
-                a.setHx_Device1_Process0_ImageSelector_FG_IMG_SELECT_PERIOD_Divisor(
-                    &a.sdkShadow.FG_IMG_SELECT_PERIOD, 0, 2, true);
+                a.setHx(Applet::Hx::Device1_Process0_ImageSelector_FG_IMG_SELECT_PERIOD_Divisor,
+                        &a.sdkShadow.FG_IMG_SELECT_PERIOD, 0, 2, true);
             });
     }
     void set_FG_IMG_SELECT(std::uint32_t value, bool throwOnError) {
@@ -161,15 +162,15 @@ public:
                 if (a.sdkShadow.FG_IMG_SELECT >= a.sdkShadow.FG_IMG_SELECT_PERIOD) {
                     throw codes::kValueNotAllowed;
                 }
-                a.setHx_Device1_Process0_ImageSelector_FG_IMG_SELECT_PHASE_Number(&a.sdkShadow.FG_IMG_SELECT,
-                                                                                  0, 2, true);
+                a.setHx(Applet::Hx::Device1_Process0_ImageSelector_FG_IMG_SELECT_PHASE_Number,
+                        &a.sdkShadow.FG_IMG_SELECT, 0, 2, true);
             });
     }
 
     void get_FG_LUT_IMPLEMENTATION_TYPE(std::int32_t* out) { *checkedOut(out) = kFullLut; }
 
     void get_FG_APPLET_BUILD_TIME(char* out) {
-        self().getHx_Device1_Process0_AppletProperties_BuildTime(checkedOut(out), 0, 6, true);
+        self().getHx(Applet::Hx::Device1_Process0_AppletProperties_BuildTime, checkedOut(out), 0, 6, true);
     }
 
     void get_FG_DMASTATUS(std::uint32_t* out) {
@@ -178,50 +179,57 @@ public:
 
     // Board status, read straight into the caller's result.
     void get_FG_SYSTEMMONITOR_FPGA_TEMPERATURE(double* out) {
-        self().getHx_Device1_Process0_BoardStatus_FpgaTemperature(checkedOut(out), 0, 5, true);
+        self().getHx(Applet::Hx::Device1_Process0_BoardStatus_FpgaTemperature, checkedOut(out), 0, 5, true);
     }
     void get_FG_SYSTEMMONITOR_FPGA_VCC_INT(double* out) {
-        self().getHx_Device1_Process0_BoardStatus_FpgaVccInt(checkedOut(out), 0, 5, true);
+        self().getHx(Applet::Hx::Device1_Process0_BoardStatus_FpgaVccInt, checkedOut(out), 0, 5, true);
     }
     void get_FG_SYSTEMMONITOR_FPGA_VCC_AUX(double* out) {
-        self().getHx_Device1_Process0_BoardStatus_FpgaVccAux(checkedOut(out), 0, 5, true);
+        self().getHx(Applet::Hx::Device1_Process0_BoardStatus_FpgaVccAux, checkedOut(out), 0, 5, true);
     }
     void get_FG_SYSTEMMONITOR_FPGA_VCC_BRAM(double* out) {
-        self().getHx_Device1_Process0_BoardStatus_FpgaVccBram(checkedOut(out), 0, 5, true);
+        self().getHx(Applet::Hx::Device1_Process0_BoardStatus_FpgaVccBram, checkedOut(out), 0, 5, true);
     }
     void get_FG_SYSTEMMONITOR_CURRENT_LINK_WIDTH(std::uint32_t* out) {
-        self().getHx_Device1_Process0_BoardStatus_PcieCurrentLinkWidth(checkedOut(out), 0, 2, true);
+        self().getHx(Applet::Hx::Device1_Process0_BoardStatus_PcieCurrentLinkWidth, checkedOut(out), 0, 2,
+                     true);
     }
     void get_FG_SYSTEMMONITOR_CURRENT_LINK_SPEED(double* out) {
-        self().getHx_Device1_Process0_BoardStatus_PcieCurrentLinkSpeed(checkedOut(out), 0, 5, true);
+        self().getHx(Applet::Hx::Device1_Process0_BoardStatus_PcieCurrentLinkSpeed, checkedOut(out), 0, 5,
+                     true);
     }
     void get_FG_SYSTEMMONITOR_PCIE_LINK_GEN2_CAPABLE(std::uint32_t* out) {
-        self().getHx_Device1_Process0_BoardStatus_PcieLinkGen2Capable(checkedOut(out), 0, 2, true);
+        self().getHx(Applet::Hx::Device1_Process0_BoardStatus_PcieLinkGen2Capable, checkedOut(out), 0, 2,
+                     true);
     }
     void get_FG_SYSTEMMONITOR_PCIE_LINK_PARTNER_GEN2_CAPABLE(std::uint32_t* out) {
-        self().getHx_Device1_Process0_BoardStatus_PcieLinkPartnerGen2Capable(checkedOut(out), 0, 2, true);
+        self().getHx(Applet::Hx::Device1_Process0_BoardStatus_PcieLinkPartnerGen2Capable, checkedOut(out), 0,
+                     2, true);
     }
     void get_FG_SYSTEMMONITOR_PCIE_TRAINED_PAYLOAD_SIZE(std::uint32_t* out) {
-        self().getHx_Device1_Process0_BoardStatus_PcieTrainedPayloadSize(checkedOut(out), 0, 2, true);
+        self().getHx(Applet::Hx::Device1_Process0_BoardStatus_PcieTrainedPayloadSize, checkedOut(out), 0, 2,
+                     true);
     }
     void get_FG_SYSTEMMONITOR_EXTENSION_CONNECTOR_PRESENT(std::uint32_t* out) {
-        self().getHx_Device1_Process0_BoardStatus_ExtensionConnectorPresent(checkedOut(out), 0, 2, true);
+        self().getHx(Applet::Hx::Device1_Process0_BoardStatus_ExtensionConnectorPresent, checkedOut(out), 0,
+                     2, true);
     }
     void get_FG_SYSTEMMONITOR_POCL_STATE_PORT_A(std::uint32_t* out) {
-        self().getHx_Device1_Process0_BoardStatus_PoCLStatePortA(checkedOut(out), 0, 2, true);
+        self().getHx(Applet::Hx::Device1_Process0_BoardStatus_PoCLStatePortA, checkedOut(out), 0, 2, true);
     }
     void get_FG_SYSTEMMONITOR_POCL_STATE_PORT_B(std::uint32_t* out) {
-        self().getHx_Device1_Process0_BoardStatus_PoCLStatePortB(checkedOut(out), 0, 2, true);
+        self().getHx(Applet::Hx::Device1_Process0_BoardStatus_PoCLStatePortB, checkedOut(out), 0, 2, true);
     }
     void get_FG_SYSTEMMONITOR_FPGA_DNA(std::uint64_t* out) {
-        self().getHx_Device1_Process0_BoardStatus_FpgaDNA(checkedOut(out), 0, 4, true);
+        self().getHx(Applet::Hx::Device1_Process0_BoardStatus_FpgaDNA, checkedOut(out), 0, 4, true);
     }
 
     // The design reports the standard board detection as 1; the SDK value is the other way round.
     void get_FG_ALTERNATIVE_BOARD_DETECTION(std::uint32_t* out) {
         checkedOut(out);
         std::uint32_t standard = 0;
-        self().getHx_Device1_Process0_BoardStatus_AlternativeBoardDetection(&standard, 0, 2, true);
+        self().getHx(Applet::Hx::Device1_Process0_BoardStatus_AlternativeBoardDetection, &standard, 0, 2,
+                     true);
         if (standard > 1) {
             *out = 0;
             throw codes::kRuntimeFailed;
@@ -230,10 +238,10 @@ public:
     }
 
     void get_FG_CAMERA_LINK_PIXEL_CLOCK(std::uint32_t* out) {
-        self().getHx_Device1_Process0_Camera_PixelClock(checkedOut(out), 0, 2, true);
+        self().getHx(Applet::Hx::Device1_Process0_Camera_PixelClock, checkedOut(out), 0, 2, true);
     }
     void get_FG_OVERFLOW(std::uint32_t* out) {
-        self().getHx_Device1_Process0_Overflow_OverflowOccurred(checkedOut(out), 0, 2, true);
+        self().getHx(Applet::Hx::Device1_Process0_Overflow_OverflowOccurred, checkedOut(out), 0, 2, true);
     }
 
     // The runtime's camera status with the applet's own view merged in: bit 0 (pixel clock) is
@@ -245,7 +253,7 @@ public:
         std::uint32_t fill = 0;
         a.get_FG_FILLLEVEL(&fill);
         std::uint32_t overflow = 0;
-        a.getHx_Device1_Process0_Overflow_OverflowOccurred(&overflow, 0, 2, true);
+        a.getHx(Applet::Hx::Device1_Process0_Overflow_OverflowOccurred, &overflow, 0, 2, true);
         std::uint32_t status = 0;
         throwIfFailed(a.runtimeGetParameterWithType(sdk::FG_CAMSTATUS_EXTENDED, &status, 0, 2));
         if (a.sdkShadow.FG_CAMERASIMULATOR_ENABLE == 1) {
@@ -269,29 +277,34 @@ public:
     void get_FG_LUT_SAVE_FILE(char* out) { copyText(self().sdkShadow.FG_LUT_SAVE_FILE, checkedOut(out)); }
 
     // Stored values answered as they are.
-#define KALT_STORED_VALUE_GETTER(NAME, TYPE)                                                                 \
-    void get_##NAME(TYPE* out) {                                                                             \
-        *checkedOut(out) = self().sdkShadow.NAME;                                                            \
+    void get_FG_CAMERA_LINK_CORE_RESET(std::uint32_t* out) {
+        *checkedOut(out) = self().sdkShadow.FG_CAMERA_LINK_CORE_RESET;
     }
-    KALT_STORED_VALUE_GETTER(FG_CAMERA_LINK_CORE_RESET, std::uint32_t)
-    KALT_STORED_VALUE_GETTER(FG_IMG_SELECT_PERIOD, std::uint32_t)
-    KALT_STORED_VALUE_GETTER(FG_IMG_SELECT, std::uint32_t)
-    KALT_STORED_VALUE_GETTER(FG_CAMERA_LINK_CAMTYPE, std::int32_t)
-    KALT_STORED_VALUE_GETTER(FG_TAPGEOMETRY, std::uint32_t)
-    KALT_STORED_VALUE_GETTER(FG_SENSORWIDTH, std::uint32_t)
-    KALT_STORED_VALUE_GETTER(FG_VANTAGEPOINT, std::int32_t)
-    KALT_STORED_VALUE_GETTER(FG_WIDTH, std::uint32_t)
-    KALT_STORED_VALUE_GETTER(FG_HEIGHT, std::uint32_t)
-    KALT_STORED_VALUE_GETTER(FG_XOFFSET, std::uint32_t)
-    KALT_STORED_VALUE_GETTER(FG_YOFFSET, std::uint32_t)
-    KALT_STORED_VALUE_GETTER(FG_FORMAT, std::int32_t)
-    KALT_STORED_VALUE_GETTER(FG_LUT_TYPE, std::int32_t)
-    KALT_STORED_VALUE_GETTER(FG_PROCESSING_INVERT, std::int32_t)
-    KALT_STORED_VALUE_GETTER(FG_PROCESSING_OFFSET, double)
-    KALT_STORED_VALUE_GETTER(FG_PROCESSING_GAIN, double)
-    KALT_STORED_VALUE_GETTER(FG_PROCESSING_GAMMA, double)
-    KALT_STORED_VALUE_GETTER(FG_SENDSOFTWARETRIGGER, std::uint32_t)
-#undef KALT_STORED_VALUE_GETTER
+    void get_FG_IMG_SELECT_PERIOD(std::uint32_t* out) {
+        *checkedOut(out) = self().sdkShadow.FG_IMG_SELECT_PERIOD;
+    }
+    void get_FG_IMG_SELECT(std::uint32_t* out) { *checkedOut(out) = self().sdkShadow.FG_IMG_SELECT; }
+    void get_FG_CAMERA_LINK_CAMTYPE(std::int32_t* out) {
+        *checkedOut(out) = self().sdkShadow.FG_CAMERA_LINK_CAMTYPE;
+    }
+    void get_FG_TAPGEOMETRY(std::uint32_t* out) { *checkedOut(out) = self().sdkShadow.FG_TAPGEOMETRY; }
+    void get_FG_SENSORWIDTH(std::uint32_t* out) { *checkedOut(out) = self().sdkShadow.FG_SENSORWIDTH; }
+    void get_FG_VANTAGEPOINT(std::int32_t* out) { *checkedOut(out) = self().sdkShadow.FG_VANTAGEPOINT; }
+    void get_FG_WIDTH(std::uint32_t* out) { *checkedOut(out) = self().sdkShadow.FG_WIDTH; }
+    void get_FG_HEIGHT(std::uint32_t* out) { *checkedOut(out) = self().sdkShadow.FG_HEIGHT; }
+    void get_FG_XOFFSET(std::uint32_t* out) { *checkedOut(out) = self().sdkShadow.FG_XOFFSET; }
+    void get_FG_YOFFSET(std::uint32_t* out) { *checkedOut(out) = self().sdkShadow.FG_YOFFSET; }
+    void get_FG_FORMAT(std::int32_t* out) { *checkedOut(out) = self().sdkShadow.FG_FORMAT; }
+    void get_FG_LUT_TYPE(std::int32_t* out) { *checkedOut(out) = self().sdkShadow.FG_LUT_TYPE; }
+    void get_FG_PROCESSING_INVERT(std::int32_t* out) {
+        *checkedOut(out) = self().sdkShadow.FG_PROCESSING_INVERT;
+    }
+    void get_FG_PROCESSING_OFFSET(double* out) { *checkedOut(out) = self().sdkShadow.FG_PROCESSING_OFFSET; }
+    void get_FG_PROCESSING_GAIN(double* out) { *checkedOut(out) = self().sdkShadow.FG_PROCESSING_GAIN; }
+    void get_FG_PROCESSING_GAMMA(double* out) { *checkedOut(out) = self().sdkShadow.FG_PROCESSING_GAMMA; }
+    void get_FG_SENDSOFTWARETRIGGER(std::uint32_t* out) {
+        *checkedOut(out) = self().sdkShadow.FG_SENDSOFTWARETRIGGER;
+    }
 
     // Whether a code is a Camera Link format with a bit depth, as cameraFormatBitDepth would answer.
     static bool hasCameraFormatBitDepth(std::int32_t format) {
@@ -374,9 +387,7 @@ private:
         std::memcpy(out, text.c_str(), text.size() + 1);
     }
 
-    Applet& self() {
-        return static_cast<Applet&>(*this);
-    }
+    Applet& self() { return static_cast<Applet&>(*this); }
 };
 
 } // namespace kalt::framework

@@ -4,6 +4,7 @@
 // the handler's own parameter, whatever the request's type code says.
 #pragma once
 
+#include "wrapper/HxParameter.h" // the design-parameter handles every applet class declares
 #include "wrapper/SdkIds.h"
 
 #include <algorithm>
@@ -18,10 +19,10 @@ namespace kalt::framework {
 
 // What a get of a row does.
 enum class GetMode : std::uint8_t {
-    Getter,       // get_<name>(value)
+    Getter,       // the row's getter
     Runtime,      // the runtime's own parameter of the same id
-    Text,         // get_<name> into the caller's buffer, or handed out for type 22
-    Lut,          // getField_<name> for type 0x1000, else get_<name>
+    Text,         // the row's getter into the caller's buffer, or handed out for type 22
+    Lut,          // the row's getter of an array access record for type 0x1000, else its getter
     ProcessCount, // the number of processes, for any DMA index
     Description,  // the description of the SDK name in the caller's buffer
 };
@@ -121,50 +122,89 @@ std::size_t findId(const std::array<std::int32_t, N>& ids, const SdkDispatchInde
     }
 }
 
+// The columns of a KALT_SDK_PARAMETER row as SdkTables.inc spells them while it builds the dispatch
+// table. A column names the handlers it calls, so that searching for a handler finds the rows that
+// reach it; a handler serving a family of parameters is named with the index the row binds
+// (set_pulseFormDelay<2>).
+namespace column {
+struct ReadOnly {};                                 // SET RO: a set answers -12
+template <auto Handler> struct Through {};          // SET RW(setter), GET GETTER(getter)
+template <auto Getter> struct TextThrough {};       // GET TEXT(getter): a text, handed out for type 22
+template <auto Plain, auto Field> struct ByType {}; // LUT(handler, handler of an array access record)
+struct Runtime {};                                  // GET RUNTIME
+struct ProcessCount {};                             // GET PROCESSES
+struct Description {};                              // GET DESCRIPTION
+} // namespace column
+
+template <class Applet, auto Setter> void setThrough(Applet& applet, const void* value, std::int32_t) {
+    callSetter(applet, Setter, value);
+}
+template <class Applet, auto Setter, auto FieldSetter>
+void setByType(Applet& applet, const void* value, std::int32_t type) {
+    if (type == kTypeFieldAccess) {
+        callSetter(applet, FieldSetter, value);
+    } else {
+        callSetter(applet, Setter, value);
+    }
+}
+template <class Applet, auto Getter> void getThrough(Applet& applet, void* value, std::int32_t) {
+    callGetter(applet, Getter, value);
+}
+template <class Applet, auto Getter, auto FieldGetter>
+void getByType(Applet& applet, void* value, std::int32_t type) {
+    if (type == kTypeFieldAccess) {
+        callGetter(applet, FieldGetter, value);
+    } else {
+        callGetter(applet, Getter, value);
+    }
+}
+
+// What the SET column makes of a set; a column it cannot take (TEXT, RUNTIME, ...) does not compile.
+template <class Applet> constexpr auto setterOf(column::ReadOnly) {
+    return static_cast<void (*)(Applet&, const void*, std::int32_t)>(nullptr);
+}
+template <class Applet, auto Setter> constexpr auto setterOf(column::Through<Setter>) {
+    return &setThrough<Applet, Setter>;
+}
+template <class Applet, auto Setter, auto FieldSetter>
+constexpr auto setterOf(column::ByType<Setter, FieldSetter>) {
+    return &setByType<Applet, Setter, FieldSetter>;
+}
+
+// What the GET column makes of a get: the getter the dispatch calls and how it answers.
+template <class Applet> struct GetColumn {
+    void (*get)(Applet& applet, void* value, std::int32_t type);
+    GetMode mode;
+};
+template <class Applet, auto Getter> constexpr GetColumn<Applet> getterOf(column::Through<Getter>) {
+    return {&getThrough<Applet, Getter>, GetMode::Getter};
+}
+template <class Applet, auto Getter> constexpr GetColumn<Applet> getterOf(column::TextThrough<Getter>) {
+    return {&getThrough<Applet, Getter>, GetMode::Text};
+}
+template <class Applet, auto Getter, auto FieldGetter>
+constexpr GetColumn<Applet> getterOf(column::ByType<Getter, FieldGetter>) {
+    return {&getByType<Applet, Getter, FieldGetter>, GetMode::Lut};
+}
+template <class Applet> constexpr GetColumn<Applet> getterOf(column::Runtime) {
+    return {nullptr, GetMode::Runtime};
+}
+template <class Applet> constexpr GetColumn<Applet> getterOf(column::ProcessCount) {
+    return {nullptr, GetMode::ProcessCount};
+}
+template <class Applet> constexpr GetColumn<Applet> getterOf(column::Description) {
+    return {nullptr, GetMode::Description};
+}
+
+// One row of the dispatch table from the columns of a KALT_SDK_PARAMETER row.
+template <class Applet, class SetColumn, class GetColumnSpelling>
+constexpr SdkDispatchRow<Applet> dispatchRow(std::int32_t id, const char* name, SetColumn set,
+                                             GetColumnSpelling get) {
+    const GetColumn<Applet> getter = getterOf<Applet>(get);
+    return {id, name, setterOf<Applet>(set), getter.get, getter.mode};
+}
+
 } // namespace kalt::framework
-
-// Row building blocks, selected by the SET and GET columns of a KALT_SDK_PARAMETER row.
-#define KALT_SDK_SET_RW(Applet, NAME)                                                                        \
-    [](Applet& applet, const void* value, std::int32_t) {                                                    \
-        ::kalt::framework::callSetter(applet, &Applet::set_##NAME, value);                                   \
-    }
-#define KALT_SDK_SET_RO(Applet, NAME) nullptr
-#define KALT_SDK_SET_LUT(Applet, NAME)                                                                       \
-    [](Applet& applet, const void* value, std::int32_t type) {                                               \
-        if (type == ::kalt::framework::kTypeFieldAccess) {                                                   \
-            ::kalt::framework::callSetter(applet, &Applet::setField_##NAME, value);                          \
-        } else {                                                                                             \
-            ::kalt::framework::callSetter(applet, &Applet::set_##NAME, value);                               \
-        }                                                                                                    \
-    }
-#define KALT_SDK_GET_GETTER(Applet, NAME)                                                                    \
-    [](Applet& applet, void* value, std::int32_t) {                                                          \
-        ::kalt::framework::callGetter(applet, &Applet::get_##NAME, value);                                   \
-    }
-#define KALT_SDK_GET_TEXT(Applet, NAME) KALT_SDK_GET_GETTER(Applet, NAME)
-#define KALT_SDK_GET_LUT(Applet, NAME)                                                                       \
-    [](Applet& applet, void* value, std::int32_t type) {                                                     \
-        if (type == ::kalt::framework::kTypeFieldAccess) {                                                   \
-            ::kalt::framework::callGetter(applet, &Applet::getField_##NAME, value);                          \
-        } else {                                                                                             \
-            ::kalt::framework::callGetter(applet, &Applet::get_##NAME, value);                               \
-        }                                                                                                    \
-    }
-#define KALT_SDK_GET_RUNTIME(Applet, NAME) nullptr
-#define KALT_SDK_GET_PROCESSES(Applet, NAME) nullptr
-#define KALT_SDK_GET_DESCRIPTION(Applet, NAME) nullptr
-#define KALT_SDK_GET_MODE_GETTER ::kalt::framework::GetMode::Getter
-#define KALT_SDK_GET_MODE_TEXT ::kalt::framework::GetMode::Text
-#define KALT_SDK_GET_MODE_LUT ::kalt::framework::GetMode::Lut
-#define KALT_SDK_GET_MODE_RUNTIME ::kalt::framework::GetMode::Runtime
-#define KALT_SDK_GET_MODE_PROCESSES ::kalt::framework::GetMode::ProcessCount
-#define KALT_SDK_GET_MODE_DESCRIPTION ::kalt::framework::GetMode::Description
-
-#define KALT_SDK_DISPATCH_ROW(Applet, NAME, ID, SET, GET)                                                    \
-    ::kalt::framework::SdkDispatchRow<Applet> {                                                              \
-        ID, #NAME, KALT_SDK_SET_##SET(Applet, NAME), KALT_SDK_GET_##GET(Applet, NAME),                       \
-            KALT_SDK_GET_MODE_##GET                                                                          \
-    }
 
 // What every applet class declares beside its stored values and design-parameter accessors, in
 // its public part: the embedded image, the constructor, the tables, the virtual slots 1, 2 and 8,

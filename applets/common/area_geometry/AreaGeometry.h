@@ -98,7 +98,7 @@ public:
             },
             [&] {
                 if constexpr (Applet::kAreaGeometry.cameraBaseMode) {
-                    a.setHx_Device1_Process0_Camera_BaseMode(&baseMode, 0, 2, true);
+                    a.setHx(Applet::Hx::Device1_Process0_Camera_BaseMode, &baseMode, 0, 2, true);
                 }
             });
         if (done) {
@@ -152,12 +152,15 @@ public:
         std::uint32_t addressWidth = 0;
         std::uint32_t dataWidth = 0;
         // The RGB area design names its RAM widths one module level up.
-        if constexpr (requires { &Applet::getHx_Device1_Process0_Buffer_0_DRAM_A_0_RamAddressWidth; }) {
-            a.getHx_Device1_Process0_Buffer_0_DRAM_A_0_RamAddressWidth(&addressWidth, 0, 2, true);
-            a.getHx_Device1_Process0_Buffer_0_DRAM_A_0_RamDataWidth(&dataWidth, 0, 2, true);
+        if constexpr (requires { Applet::Hx::Device1_Process0_Buffer_0_DRAM_A_0_RamAddressWidth; }) {
+            a.getHx(Applet::Hx::Device1_Process0_Buffer_0_DRAM_A_0_RamAddressWidth, &addressWidth, 0, 2,
+                    true);
+            a.getHx(Applet::Hx::Device1_Process0_Buffer_0_DRAM_A_0_RamDataWidth, &dataWidth, 0, 2, true);
         } else {
-            a.getHx_Device1_Process0_Buffer_0_DRAM_A_0_DRAM_A_0_RamAddressWidth(&addressWidth, 0, 2, true);
-            a.getHx_Device1_Process0_Buffer_0_DRAM_A_0_DRAM_A_0_RamDataWidth(&dataWidth, 0, 2, true);
+            a.getHx(Applet::Hx::Device1_Process0_Buffer_0_DRAM_A_0_DRAM_A_0_RamAddressWidth, &addressWidth, 0,
+                    2, true);
+            a.getHx(Applet::Hx::Device1_Process0_Buffer_0_DRAM_A_0_DRAM_A_0_RamDataWidth, &dataWidth, 0, 2,
+                    true);
         }
         *capacity =
             Applet::kAreaGeometry.frameBuffer.capacity(addressWidth, dataWidth, lineCount, bitsPerPixel);

@@ -298,11 +298,11 @@ inline constexpr std::int32_t kFieldAccess = 0x1000;
 template <class Applet>
 void writeTapLayout(Applet& a, std::uint32_t sorterWidth, std::uint32_t translateVantagePoint,
                     std::uint32_t tapWidth, std::uint32_t tapCount) {
-    a.setHx_Device1_Process0_Buffer_0_TapGeometrySorter_SensorWidth(&sorterWidth, 0, 2, true);
-    a.setHx_Device1_Process0_Buffer_0_TapGeometrySorter_TranslateVantagePoint_Value(&translateVantagePoint, 0,
-                                                                                    2, true);
-    a.setHx_Device1_Process0_Buffer_0_TapGeometrySorter_TapWidth(&tapWidth, 0, 2, true);
-    a.setHx_Device1_Process0_Buffer_0_TapGeometrySorter_TapCount(&tapCount, 0, 2, true);
+    a.setHx(Applet::Hx::Device1_Process0_Buffer_0_TapGeometrySorter_SensorWidth, &sorterWidth, 0, 2, true);
+    a.setHx(Applet::Hx::Device1_Process0_Buffer_0_TapGeometrySorter_TranslateVantagePoint_Value,
+            &translateVantagePoint, 0, 2, true);
+    a.setHx(Applet::Hx::Device1_Process0_Buffer_0_TapGeometrySorter_TapWidth, &tapWidth, 0, 2, true);
+    a.setHx(Applet::Hx::Device1_Process0_Buffer_0_TapGeometrySorter_TapCount, &tapCount, 0, 2, true);
 }
 
 // The order in which the taps are stored and which of them run mirrored, as two arrays of four.
@@ -310,10 +310,10 @@ template <class Applet>
 void writeTapOrderAndMirror(Applet& a, std::array<std::uint32_t, 4> tapOrder,
                             std::array<std::uint32_t, 4> mirror) {
     FieldParameterAccess order{2, 0, 4, 0, tapOrder.data()};
-    a.setHx_Device1_Process0_Buffer_0_TapGeometrySorter_TapOrder(&order, 0, kFieldAccess, true);
+    a.setHx(Applet::Hx::Device1_Process0_Buffer_0_TapGeometrySorter_TapOrder, &order, 0, kFieldAccess, true);
     FieldParameterAccess flags{2, 0, 4, 0, mirror.data()};
-    a.setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ReferenceTapMirror_Field(&flags, 0, kFieldAccess,
-                                                                                 true);
+    a.setHx(Applet::Hx::Device1_Process0_Buffer_0_TapGeometrySorter_ReferenceTapMirror_Field, &flags, 0,
+            kFieldAccess, true);
 }
 
 // The parallel-resort selects of a sorter of four or of sixteen, one write each in index order.
@@ -321,35 +321,34 @@ void writeTapOrderAndMirror(Applet& a, std::array<std::uint32_t, 4> tapOrder,
 template <class Applet, std::size_t Count>
 void writeResortSelects(Applet& a, const std::array<std::uint32_t, Count>& select) {
     static_assert(Count == 4 || Count == 16, "a sorter has four or sixteen selects");
-    using SelectWrite = void (Applet::*)(const void*, std::uint32_t, std::int32_t, bool);
+    using SelectWrite = HxWritable;
     static constexpr SelectWrite firstFour[] = {
-        &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select0_Select_Value,
-        &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select1_Select_Value,
-        &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select2_Select_Value,
-        &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select3_Select_Value,
+        Applet::Hx::Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select0_Select_Value,
+        Applet::Hx::Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select1_Select_Value,
+        Applet::Hx::Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select2_Select_Value,
+        Applet::Hx::Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select3_Select_Value,
     };
-    // Walked by value: g++ 12's bounds check misreads an index into an array of member pointers.
     std::size_t k = 0;
     for (SelectWrite write : firstFour) {
-        (a.*write)(&select[k++], 0, 2, true);
+        a.setHx(write, &select[k++], 0, 2, true);
     }
     if constexpr (Count == 16) {
         static constexpr SelectWrite others[] = {
-            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select4_Select_Value,
-            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select5_Select_Value,
-            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select6_Select_Value,
-            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select7_Select_Value,
-            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select8_Select_Value,
-            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select9_Select_Value,
-            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select10_Select_Value,
-            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select11_Select_Value,
-            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select12_Select_Value,
-            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select13_Select_Value,
-            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select14_Select_Value,
-            &Applet::setHx_Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select15_Select_Value,
+            Applet::Hx::Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select4_Select_Value,
+            Applet::Hx::Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select5_Select_Value,
+            Applet::Hx::Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select6_Select_Value,
+            Applet::Hx::Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select7_Select_Value,
+            Applet::Hx::Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select8_Select_Value,
+            Applet::Hx::Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select9_Select_Value,
+            Applet::Hx::Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select10_Select_Value,
+            Applet::Hx::Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select11_Select_Value,
+            Applet::Hx::Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select12_Select_Value,
+            Applet::Hx::Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select13_Select_Value,
+            Applet::Hx::Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select14_Select_Value,
+            Applet::Hx::Device1_Process0_Buffer_0_TapGeometrySorter_ParallelResort_Select15_Select_Value,
         };
         for (SelectWrite write : others) {
-            (a.*write)(&select[k++], 0, 2, true);
+            a.setHx(write, &select[k++], 0, 2, true);
         }
     }
 }
@@ -369,19 +368,22 @@ public:
             geometry, sensorWidth, sensorHeight, vantagePoint, xOffset, width, yOffset, height, rules());
         const std::uint32_t bufferMode = 1;
         tap_geometry::writeTapLayout(a, s.sorterWidth, s.translateVantagePoint, s.tapWidth, s.tapCount);
-        a.setHx_Device1_Process0_Buffer_0_LineAddrGen_Taps(&s.regions, 0, 2, true);
+        a.setHx(Applet::Hx::Device1_Process0_Buffer_0_LineAddrGen_Taps, &s.regions, 0, 2, true);
         // The buffer holds still while its window changes.
-        a.setHx_Device1_Process0_Buffer_0_DRAM_A_0_OperationMode(&bufferMode, 0, 2, true);
-        a.setHx_Device1_Process0_Buffer_0_DRAM_A_0_YLength(&s.windowHeight, 0, 2, true);
-        a.setHx_Device1_Process0_Buffer_0_DRAM_A_0_YOffset(&s.windowOffset, 0, 2, true);
-        a.setHx_Device1_Process0_Buffer_0_DRAM_A_0_InputFrameHeight(&s.inputFrameHeight, 0, 2, true);
-        a.setHx_Device1_Process0_Buffer_0_DRAM_A_0_OperationMode(&s.operationMode, 0, 2, true);
-        a.setHx_Device1_Process0_Buffer_0_InterleaveLines_LineLength(&s.lineLength, 0, 2, true);
+        a.setHx(Applet::Hx::Device1_Process0_Buffer_0_DRAM_A_0_OperationMode, &bufferMode, 0, 2, true);
+        a.setHx(Applet::Hx::Device1_Process0_Buffer_0_DRAM_A_0_YLength, &s.windowHeight, 0, 2, true);
+        a.setHx(Applet::Hx::Device1_Process0_Buffer_0_DRAM_A_0_YOffset, &s.windowOffset, 0, 2, true);
+        a.setHx(Applet::Hx::Device1_Process0_Buffer_0_DRAM_A_0_InputFrameHeight, &s.inputFrameHeight, 0, 2,
+                true);
+        a.setHx(Applet::Hx::Device1_Process0_Buffer_0_DRAM_A_0_OperationMode, &s.operationMode, 0, 2, true);
+        a.setHx(Applet::Hx::Device1_Process0_Buffer_0_InterleaveLines_LineLength, &s.lineLength, 0, 2, true);
         tap_geometry::writeTapOrderAndMirror(a, s.tapOrder, s.mirror);
         FieldParameterAccess start{2, 0, 2, 0, s.startLine.data()};
-        a.setHx_Device1_Process0_Buffer_0_LineAddrGen_StartLine(&start, 0, tap_geometry::kFieldAccess, true);
+        a.setHx(Applet::Hx::Device1_Process0_Buffer_0_LineAddrGen_StartLine, &start, 0,
+                tap_geometry::kFieldAccess, true);
         FieldParameterAccess step{1, 0, 2, 0, s.stepLine.data()};
-        a.setHx_Device1_Process0_Buffer_0_LineAddrGen_StepLine(&step, 0, tap_geometry::kFieldAccess, true);
+        a.setHx(Applet::Hx::Device1_Process0_Buffer_0_LineAddrGen_StepLine, &step, 0,
+                tap_geometry::kFieldAccess, true);
         writeSelects(s.select);
     }
 

@@ -1,7 +1,7 @@
 // The stored values of the area trigger's SDK parameters with their start values, the same in
 // every applet that builds the area trigger in: an applet's SdkShadowValues derives from it, so
-// that AreaTrigger<A> finds them as self().sdkShadow.FG_<name>. Times are in microseconds, rates
-// in Hz.
+// that the parts of the area trigger find them as self().sdkShadow.FG_<name>. Times are in
+// microseconds, rates in Hz.
 #pragma once
 
 #include <cstdint>

@@ -44,13 +44,13 @@ inline constexpr double kLargestGain = 3.9990234375; // 4 - 1/1024
 // The coefficients of the white balance inside the Bayer module, written as doubles.
 struct BayerWhiteCoefficients {
     template <class Applet> static void red(Applet& a, const double* gain) {
-        a.setHx_Device1_Process0_Bayer_White_RedCoefficient(gain, 0, 5, true);
+        a.setHx(Applet::Hx::Device1_Process0_Bayer_White_RedCoefficient, gain, 0, 5, true);
     }
     template <class Applet> static void green(Applet& a, const double* gain) {
-        a.setHx_Device1_Process0_Bayer_White_GreenCoefficient(gain, 0, 5, true);
+        a.setHx(Applet::Hx::Device1_Process0_Bayer_White_GreenCoefficient, gain, 0, 5, true);
     }
     template <class Applet> static void blue(Applet& a, const double* gain) {
-        a.setHx_Device1_Process0_Bayer_White_BlueCoefficient(gain, 0, 5, true);
+        a.setHx(Applet::Hx::Device1_Process0_Bayer_White_BlueCoefficient, gain, 0, 5, true);
     }
 };
 
@@ -91,8 +91,8 @@ public:
             bottom ? s.FG_SENSORHEIGHT - s.FG_HEIGHT - s.FG_YOFFSET : s.FG_YOFFSET;
         const std::int32_t phase = bayer::phaseOf(pattern, right, bottom, columnParity, lineParity);
         appliedBayerPattern = pattern;
-        a.setHx_Device1_Process0_Bayer_White_BayerInit(&phase, 0, 1, true);
-        a.setHx_Device1_Process0_Bayer_Bayer_BayerInit(&phase, 0, 1, true);
+        a.setHx(Applet::Hx::Device1_Process0_Bayer_White_BayerInit, &phase, 0, 1, true);
+        a.setHx(Applet::Hx::Device1_Process0_Bayer_Bayer_BayerInit, &phase, 0, 1, true);
     }
 
     // After a change of sensor, vantage point or window.

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "config/ConfigMapping.h"
+#include "config/FamilyConfigRow.h"
 
 // clang-format off
 #define KALT_AREA_SCAN_CAMERA_CONFIG_ROWS(camTypeDefault, formatDefault) \
@@ -43,36 +44,36 @@
     KALT_CONFIG_ROW(FG_TRIGGERQUEUE_MODE, Int32, FromStored, StoredAndApplied, 0), \
     KALT_CONFIG_ROW(FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD, Int32, FromStored, StoredAndApplied, 2047), \
     KALT_CONFIG_ROW(FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD, Int32, FromStored, StoredAndApplied, 2), \
-    KALT_CONFIG_ROW(FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE, Int32, FromStored, StoredAndApplied, 1), \
-    KALT_CONFIG_ROW(FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE_PHASE, Int32, FromStored, StoredAndApplied, 0), \
-    KALT_CONFIG_ROW(FG_TRIGGER_PULSEFORMGEN0_DELAY, Double, FromGetter, StoredAndApplied, 0.0), \
-    KALT_CONFIG_ROW(FG_TRIGGER_PULSEFORMGEN0_WIDTH, Double, FromGetter, StoredAndApplied, 4.0), \
-    KALT_CONFIG_ROW(FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE, Int32, FromStored, StoredAndApplied, 1), \
-    KALT_CONFIG_ROW(FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE_PHASE, Int32, FromStored, StoredAndApplied, 0), \
-    KALT_CONFIG_ROW(FG_TRIGGER_PULSEFORMGEN1_DELAY, Double, FromGetter, StoredAndApplied, 0.0), \
-    KALT_CONFIG_ROW(FG_TRIGGER_PULSEFORMGEN1_WIDTH, Double, FromGetter, StoredAndApplied, 4.0), \
-    KALT_CONFIG_ROW(FG_TRIGGER_PULSEFORMGEN2_DOWNSCALE, Int32, FromStored, StoredAndApplied, 1), \
-    KALT_CONFIG_ROW(FG_TRIGGER_PULSEFORMGEN2_DOWNSCALE_PHASE, Int32, FromStored, StoredAndApplied, 0), \
-    KALT_CONFIG_ROW(FG_TRIGGER_PULSEFORMGEN2_DELAY, Double, FromGetter, StoredAndApplied, 0.0), \
-    KALT_CONFIG_ROW(FG_TRIGGER_PULSEFORMGEN2_WIDTH, Double, FromGetter, StoredAndApplied, 4.0), \
-    KALT_CONFIG_ROW(FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE, Int32, FromStored, StoredAndApplied, 1), \
-    KALT_CONFIG_ROW(FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE_PHASE, Int32, FromStored, StoredAndApplied, 0), \
-    KALT_CONFIG_ROW(FG_TRIGGER_PULSEFORMGEN3_DELAY, Double, FromGetter, StoredAndApplied, 0.0), \
-    KALT_CONFIG_ROW(FG_TRIGGER_PULSEFORMGEN3_WIDTH, Double, FromGetter, StoredAndApplied, 4.0), \
-    KALT_CONFIG_ROW(FG_TRIGGERCC_SELECT0, Int32, FromStored, StoredAndApplied, 6), \
-    KALT_CONFIG_ROW(FG_TRIGGERCC_SELECT1, Int32, FromStored, StoredAndApplied, 5), \
-    KALT_CONFIG_ROW(FG_TRIGGERCC_SELECT2, Int32, FromStored, StoredAndApplied, 5), \
-    KALT_CONFIG_ROW(FG_TRIGGERCC_SELECT3, Int32, FromStored, StoredAndApplied, 5), \
-    KALT_CONFIG_ROW(FG_TRIGGEROUT_SELECT_GPO_0, Int32, FromGetter, StoredAndApplied, 60), \
-    KALT_CONFIG_ROW(FG_TRIGGEROUT_SELECT_GPO_1, Int32, FromGetter, StoredAndApplied, 61), \
-    KALT_CONFIG_ROW(FG_TRIGGEROUT_SELECT_GPO_2, Int32, FromGetter, StoredAndApplied, 5), \
-    KALT_CONFIG_ROW(FG_TRIGGEROUT_SELECT_GPO_3, Int32, FromGetter, StoredAndApplied, 5), \
-    KALT_CONFIG_ROW(FG_TRIGGEROUT_SELECT_GPO_4, Int32, FromGetter, StoredAndApplied, 5), \
-    KALT_CONFIG_ROW(FG_TRIGGEROUT_SELECT_GPO_5, Int32, FromGetter, StoredAndApplied, 5), \
-    KALT_CONFIG_ROW(FG_TRIGGEROUT_SELECT_GPO_6, Int32, FromGetter, StoredAndApplied, 5), \
-    KALT_CONFIG_ROW(FG_TRIGGEROUT_SELECT_GPO_7, Int32, FromGetter, StoredAndApplied, 5), \
-    KALT_CONFIG_ROW(FG_TRIGGEROUT_SELECT_FRONT_GPO_0, Int32, FromGetter, StoredAndApplied, 60), \
-    KALT_CONFIG_ROW(FG_TRIGGEROUT_SELECT_FRONT_GPO_1, Int32, FromGetter, StoredAndApplied, 61), \
+    KALT_CONFIG_FAMILY_ROW(FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE, Int32, FromStored, StoredAndApplied, 1, get_pulseFormDownscale<0>, set_pulseFormDownscale<0>), \
+    KALT_CONFIG_FAMILY_ROW(FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE_PHASE, Int32, FromStored, StoredAndApplied, 0, get_pulseFormPhase<0>, set_pulseFormPhase<0>), \
+    KALT_CONFIG_FAMILY_ROW(FG_TRIGGER_PULSEFORMGEN0_DELAY, Double, FromGetter, StoredAndApplied, 0.0, get_pulseFormDelay<0>, set_pulseFormDelay<0>), \
+    KALT_CONFIG_FAMILY_ROW(FG_TRIGGER_PULSEFORMGEN0_WIDTH, Double, FromGetter, StoredAndApplied, 4.0, get_pulseFormWidth<0>, set_pulseFormWidth<0>), \
+    KALT_CONFIG_FAMILY_ROW(FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE, Int32, FromStored, StoredAndApplied, 1, get_pulseFormDownscale<1>, set_pulseFormDownscale<1>), \
+    KALT_CONFIG_FAMILY_ROW(FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE_PHASE, Int32, FromStored, StoredAndApplied, 0, get_pulseFormPhase<1>, set_pulseFormPhase<1>), \
+    KALT_CONFIG_FAMILY_ROW(FG_TRIGGER_PULSEFORMGEN1_DELAY, Double, FromGetter, StoredAndApplied, 0.0, get_pulseFormDelay<1>, set_pulseFormDelay<1>), \
+    KALT_CONFIG_FAMILY_ROW(FG_TRIGGER_PULSEFORMGEN1_WIDTH, Double, FromGetter, StoredAndApplied, 4.0, get_pulseFormWidth<1>, set_pulseFormWidth<1>), \
+    KALT_CONFIG_FAMILY_ROW(FG_TRIGGER_PULSEFORMGEN2_DOWNSCALE, Int32, FromStored, StoredAndApplied, 1, get_pulseFormDownscale<2>, set_pulseFormDownscale<2>), \
+    KALT_CONFIG_FAMILY_ROW(FG_TRIGGER_PULSEFORMGEN2_DOWNSCALE_PHASE, Int32, FromStored, StoredAndApplied, 0, get_pulseFormPhase<2>, set_pulseFormPhase<2>), \
+    KALT_CONFIG_FAMILY_ROW(FG_TRIGGER_PULSEFORMGEN2_DELAY, Double, FromGetter, StoredAndApplied, 0.0, get_pulseFormDelay<2>, set_pulseFormDelay<2>), \
+    KALT_CONFIG_FAMILY_ROW(FG_TRIGGER_PULSEFORMGEN2_WIDTH, Double, FromGetter, StoredAndApplied, 4.0, get_pulseFormWidth<2>, set_pulseFormWidth<2>), \
+    KALT_CONFIG_FAMILY_ROW(FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE, Int32, FromStored, StoredAndApplied, 1, get_pulseFormDownscale<3>, set_pulseFormDownscale<3>), \
+    KALT_CONFIG_FAMILY_ROW(FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE_PHASE, Int32, FromStored, StoredAndApplied, 0, get_pulseFormPhase<3>, set_pulseFormPhase<3>), \
+    KALT_CONFIG_FAMILY_ROW(FG_TRIGGER_PULSEFORMGEN3_DELAY, Double, FromGetter, StoredAndApplied, 0.0, get_pulseFormDelay<3>, set_pulseFormDelay<3>), \
+    KALT_CONFIG_FAMILY_ROW(FG_TRIGGER_PULSEFORMGEN3_WIDTH, Double, FromGetter, StoredAndApplied, 4.0, get_pulseFormWidth<3>, set_pulseFormWidth<3>), \
+    KALT_CONFIG_FAMILY_ROW(FG_TRIGGERCC_SELECT0, Int32, FromStored, StoredAndApplied, 6, get_cameraControlSelect<0>, set_cameraControlSelect<0>), \
+    KALT_CONFIG_FAMILY_ROW(FG_TRIGGERCC_SELECT1, Int32, FromStored, StoredAndApplied, 5, get_cameraControlSelect<1>, set_cameraControlSelect<1>), \
+    KALT_CONFIG_FAMILY_ROW(FG_TRIGGERCC_SELECT2, Int32, FromStored, StoredAndApplied, 5, get_cameraControlSelect<2>, set_cameraControlSelect<2>), \
+    KALT_CONFIG_FAMILY_ROW(FG_TRIGGERCC_SELECT3, Int32, FromStored, StoredAndApplied, 5, get_cameraControlSelect<3>, set_cameraControlSelect<3>), \
+    KALT_CONFIG_FAMILY_ROW(FG_TRIGGEROUT_SELECT_GPO_0, Int32, FromGetter, StoredAndApplied, 60, get_gpoSelect<0>, set_gpoSelect<0>), \
+    KALT_CONFIG_FAMILY_ROW(FG_TRIGGEROUT_SELECT_GPO_1, Int32, FromGetter, StoredAndApplied, 61, get_gpoSelect<1>, set_gpoSelect<1>), \
+    KALT_CONFIG_FAMILY_ROW(FG_TRIGGEROUT_SELECT_GPO_2, Int32, FromGetter, StoredAndApplied, 5, get_gpoSelect<2>, set_gpoSelect<2>), \
+    KALT_CONFIG_FAMILY_ROW(FG_TRIGGEROUT_SELECT_GPO_3, Int32, FromGetter, StoredAndApplied, 5, get_gpoSelect<3>, set_gpoSelect<3>), \
+    KALT_CONFIG_FAMILY_ROW(FG_TRIGGEROUT_SELECT_GPO_4, Int32, FromGetter, StoredAndApplied, 5, get_gpoSelect<4>, set_gpoSelect<4>), \
+    KALT_CONFIG_FAMILY_ROW(FG_TRIGGEROUT_SELECT_GPO_5, Int32, FromGetter, StoredAndApplied, 5, get_gpoSelect<5>, set_gpoSelect<5>), \
+    KALT_CONFIG_FAMILY_ROW(FG_TRIGGEROUT_SELECT_GPO_6, Int32, FromGetter, StoredAndApplied, 5, get_gpoSelect<6>, set_gpoSelect<6>), \
+    KALT_CONFIG_FAMILY_ROW(FG_TRIGGEROUT_SELECT_GPO_7, Int32, FromGetter, StoredAndApplied, 5, get_gpoSelect<7>, set_gpoSelect<7>), \
+    KALT_CONFIG_FAMILY_ROW(FG_TRIGGEROUT_SELECT_FRONT_GPO_0, Int32, FromGetter, StoredAndApplied, 60, get_frontGpoSelect<0>, set_frontGpoSelect<0>), \
+    KALT_CONFIG_FAMILY_ROW(FG_TRIGGEROUT_SELECT_FRONT_GPO_1, Int32, FromGetter, StoredAndApplied, 61, get_frontGpoSelect<1>, set_frontGpoSelect<1>), \
     KALT_CONFIG_ROW(FG_TRIGGEROUT_STATS_SOURCE, Int32, FromStored, StoredAndApplied, 0), \
     KALT_CONFIG_ROW(FG_TRIGGER_OUTPUT_EVENT_SELECT, Int32, FromStored, StoredAndApplied, 0)
 // clang-format on

@@ -80,9 +80,11 @@ protected:
         Applet& a = self();
         std::uint32_t on = 1;
         std::uint32_t off = 0;
-        a.setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_Clear_Mode(&on, 0, 2, true);
+        a.setHx(Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_Clear_Mode, &on, 0, 2,
+                true);
         a.enableTriggerGenerator(false);
-        a.setHx_Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_Clear_Mode(&off, 0, 2, true);
+        a.setHx(Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_Clear_Mode, &off, 0, 2,
+                true);
     }
 
     // The trigger-output selections an area trigger reports before any is set: the inverted pulse

@@ -18,19 +18,19 @@ public:
         Applet& a = static_cast<Applet&>(*this);
         checkedOut(out);
         std::uint32_t overflow = 0;
-        a.getHx_Device1_Process0_Overflow_OverflowOccurred(&overflow, 0, 2, true);
+        a.getHx(Applet::Hx::Device1_Process0_Overflow_OverflowOccurred, &overflow, 0, 2, true);
         if (overflow == 1) {
             *out = 100;
             return;
         }
-        a.getHx_Device1_Process0_Buffer_0_DRAM_A_0_FillLevel(out, 0, 2, true);
+        a.getHx(Applet::Hx::Device1_Process0_Buffer_0_DRAM_A_0_FillLevel, out, 0, 2, true);
         if constexpr (Applet::kFillLevelBanks == 4) {
             std::uint32_t level = 0;
-            a.getHx_Device1_Process0_Buffer_0_DRAM_A_0_DRAM_A_1_FillLevel(&level, 0, 2, true);
+            a.getHx(Applet::Hx::Device1_Process0_Buffer_0_DRAM_A_0_DRAM_A_1_FillLevel, &level, 0, 2, true);
             *out = std::max(*out, level);
-            a.getHx_Device1_Process0_Buffer_0_DRAM_A_0_DRAM_A_2_FillLevel(&level, 0, 2, true);
+            a.getHx(Applet::Hx::Device1_Process0_Buffer_0_DRAM_A_0_DRAM_A_2_FillLevel, &level, 0, 2, true);
             *out = std::max(*out, level);
-            a.getHx_Device1_Process0_Buffer_0_DRAM_A_0_DRAM_A_3_FillLevel(&level, 0, 2, true);
+            a.getHx(Applet::Hx::Device1_Process0_Buffer_0_DRAM_A_0_DRAM_A_3_FillLevel, &level, 0, 2, true);
             *out = std::max(*out, level);
         }
     }

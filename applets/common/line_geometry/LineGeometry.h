@@ -49,7 +49,7 @@ public:
             a.sdkShadow.FG_CAMERA_LINK_CAMTYPE, value, throwOnError, [&] { baseMode = baseModeOf(value); },
             [&] {
                 if constexpr (Applet::kLineGeometry.cameraBaseMode) {
-                    a.setHx_Device1_Process0_Camera_BaseMode(&baseMode, 0, 2, true);
+                    a.setHx(Applet::Hx::Device1_Process0_Camera_BaseMode, &baseMode, 0, 2, true);
                 }
             });
         if (done) {
@@ -120,7 +120,7 @@ public:
         Applet& a = self();
         auto& s = a.sdkShadow;
         if (setAlongLine(s.FG_WIDTH, s.FG_XOFFSET, Applet::kLineGeometry.minWidth, value, throwOnError, [&] {
-                a.setHx_Device1_Process0_Buffer_0_DRAM_A_0_XLength(&s.FG_WIDTH, 0, 2, true);
+                a.setHx(Applet::Hx::Device1_Process0_Buffer_0_DRAM_A_0_XLength, &s.FG_WIDTH, 0, 2, true);
             })) {
             a.updateLimits_FG_SENSORWIDTH();
             a.updateLimits_FG_HEIGHT();
@@ -133,7 +133,7 @@ public:
         Applet& a = self();
         auto& s = a.sdkShadow;
         if (setAlongLine(s.FG_XOFFSET, s.FG_WIDTH, 0, value, throwOnError, [&] {
-                a.setHx_Device1_Process0_Buffer_0_DRAM_A_0_XOffset(&s.FG_XOFFSET, 0, 2, true);
+                a.setHx(Applet::Hx::Device1_Process0_Buffer_0_DRAM_A_0_XOffset, &s.FG_XOFFSET, 0, 2, true);
             })) {
             a.updateLimits_FG_SENSORWIDTH();
             a.updateLimits_FG_WIDTH();
@@ -155,7 +155,7 @@ public:
             },
             [&] {
                 configureStoredSorter();
-                a.setHx_Device1_Process0_Buffer_0_DRAM_A_0_YLength(&s.FG_HEIGHT, 0, 2, true);
+                a.setHx(Applet::Hx::Device1_Process0_Buffer_0_DRAM_A_0_YLength, &s.FG_HEIGHT, 0, 2, true);
                 a.configureImageHeight(s.FG_YOFFSET, s.FG_HEIGHT, s.FG_IMGTRIGGERMODE);
             });
         if (done) {

@@ -135,7 +135,8 @@ public:
             tap_geometry::writeResortSelects(
                 a, std::array<std::uint32_t, 4>{s.select[0], s.select[1], s.select[2], s.select[3]});
         } else {
-            a.setHx_Device1_Process0_Buffer_0_TapGeometrySorter_DummyTaps(&s.dummyTaps, 0, 2, true);
+            a.setHx(Applet::Hx::Device1_Process0_Buffer_0_TapGeometrySorter_DummyTaps, &s.dummyTaps, 0, 2,
+                    true);
             tap_geometry::writeTapOrderAndMirror(a, s.tapOrder, s.mirror);
             tap_geometry::writeResortSelects(a, s.select);
         }

@@ -150,8 +150,8 @@ constexpr double positiveMaximum(double value) {
 } // namespace linescan
 
 template <class Applet> class LineScanTrigger {
-    using DesignWrite = void (Applet::*)(const void*, std::uint32_t, std::int32_t, bool);
-    using DesignRead = void (Applet::*)(void*, std::uint32_t, std::int32_t, bool);
+    using DesignWrite = HxWritable;
+    using DesignRead = HxReadable;
 
 public:
     // ---- line trigger and ExSync ----
@@ -169,7 +169,7 @@ public:
                     if (stored.FG_SHAFTENCODERON == 1) {
                         setAccess(linescan::kEncoderIds, row->access);
                     }
-                    writeCount(&Applet::setHx_Device1_Process0_Trigger_Trigger_LineTriggerMode, row->design);
+                    writeCount(Applet::Hx::Device1_Process0_Trigger_Trigger_LineTriggerMode, row->design);
                 })) {
             updateLimits_FG_LINEEXPOSURE();
         }
@@ -178,21 +178,21 @@ public:
 
     void set_FG_EXSYNCON(std::int32_t value, bool throwOnError) {
         setChoice(self().sdkShadow.FG_EXSYNCON, value, throwOnError, Applet::Allowed::FG_EXSYNCON,
-                  &Applet::setHx_Device1_Process0_Trigger_Trigger_ExsyncEnable, Written::Value);
+                  Applet::Hx::Device1_Process0_Trigger_Trigger_ExsyncEnable, Written::Value);
     }
     void get_FG_EXSYNCON(std::int32_t* out) { *checkedOut(out) = self().sdkShadow.FG_EXSYNCON; }
 
     // The design counts the polarity as "low active".
     void set_FG_EXSYNCPOLARITY(std::int32_t value, bool throwOnError) {
         setChoice(self().sdkShadow.FG_EXSYNCPOLARITY, value, throwOnError, Applet::Allowed::FG_EXSYNCPOLARITY,
-                  &Applet::setHx_Device1_Process0_Trigger_Trigger_ExsyncPolarity, Written::Inverse);
+                  Applet::Hx::Device1_Process0_Trigger_Trigger_ExsyncPolarity, Written::Inverse);
     }
     void get_FG_EXSYNCPOLARITY(std::int32_t* out) { *checkedOut(out) = self().sdkShadow.FG_EXSYNCPOLARITY; }
 
     // A period below the stored exposure or delay is accepted; only their maxima follow it.
     void set_FG_LINEPERIODE(double microseconds, bool throwOnError) {
         if (setTime(self().sdkShadow.FG_LINEPERIODE, microseconds, throwOnError, linescan::kMinPeriod,
-                    linescan::kMaxPeriod, &Applet::setHx_Device1_Process0_Trigger_Trigger_ExsyncPeriod)) {
+                    linescan::kMaxPeriod, Applet::Hx::Device1_Process0_Trigger_Trigger_ExsyncPeriod)) {
             updateLimits_FG_LINEEXPOSURE();
             updateLimits_FG_LINETRIGGERDELAY();
         }
@@ -201,7 +201,7 @@ public:
 
     void set_FG_LINEEXPOSURE(double microseconds, bool throwOnError) {
         if (setTime(self().sdkShadow.FG_LINEEXPOSURE, microseconds, throwOnError, linescan::kMinExposure,
-                    exposureMaximum(), &Applet::setHx_Device1_Process0_Trigger_Trigger_ExsyncExposure)) {
+                    exposureMaximum(), Applet::Hx::Device1_Process0_Trigger_Trigger_ExsyncExposure)) {
             updateLimits_FG_LINEEXPOSURE();
         }
     }
@@ -210,8 +210,7 @@ public:
     // ExSync2 follows ExSync by this delay, at most one line period.
     void set_FG_LINETRIGGERDELAY(double microseconds, bool throwOnError) {
         setTime(self().sdkShadow.FG_LINETRIGGERDELAY, microseconds, throwOnError, 0.0,
-                self().sdkShadow.FG_LINEPERIODE,
-                &Applet::setHx_Device1_Process0_Trigger_Trigger_Exsync2Delay);
+                self().sdkShadow.FG_LINEPERIODE, Applet::Hx::Device1_Process0_Trigger_Trigger_Exsync2Delay);
     }
     void get_FG_LINETRIGGERDELAY(double* out) { *checkedOut(out) = self().sdkShadow.FG_LINETRIGGERDELAY; }
 
@@ -220,8 +219,8 @@ public:
     void set_FG_LINETRIGGERINSRC(std::int32_t value, bool throwOnError) {
         setInputSource(self().sdkShadow.FG_LINETRIGGERINSRC, value, throwOnError,
                        Applet::Allowed::FG_LINETRIGGERINSRC,
-                       &Applet::setHx_Device1_Process0_Trigger_Trigger_LineTrgInSourceA, linescan::kSourceA,
-                       &Applet::setHx_Device1_Process0_Trigger_InputSignal_LineTrgInSourceA_Input_Select);
+                       Applet::Hx::Device1_Process0_Trigger_Trigger_LineTrgInSourceA, linescan::kSourceA,
+                       Applet::Hx::Device1_Process0_Trigger_InputSignal_LineTrgInSourceA_Input_Select);
     }
     void get_FG_LINETRIGGERINSRC(std::int32_t* out) {
         *checkedOut(out) = self().sdkShadow.FG_LINETRIGGERINSRC;
@@ -231,7 +230,7 @@ public:
     void set_FG_LINETRIGGERINPOLARITY(std::int32_t value, bool throwOnError) {
         setChoice(self().sdkShadow.FG_LINETRIGGERINPOLARITY, value, throwOnError,
                   Applet::Allowed::FG_LINETRIGGERINPOLARITY,
-                  &Applet::setHx_Device1_Process0_Trigger_Trigger_LineTrgInPolarity, Written::Value);
+                  Applet::Hx::Device1_Process0_Trigger_Trigger_LineTrgInPolarity, Written::Value);
     }
     void get_FG_LINETRIGGERINPOLARITY(std::int32_t* out) {
         *checkedOut(out) = self().sdkShadow.FG_LINETRIGGERINPOLARITY;
@@ -243,9 +242,9 @@ public:
             self().sdkShadow.FG_LINETRIGGERDEBOUNCING, microseconds, throwOnError,
             [&] { requireTimeInRange(microseconds, linescan::kMinDebounce, linescan::kMaxDebounce); },
             [&] {
-                writeMicroseconds(&Applet::setHx_Device1_Process0_Trigger_Trigger_LineTrgDebouncingTime,
+                writeMicroseconds(Applet::Hx::Device1_Process0_Trigger_Trigger_LineTrgDebouncingTime,
                                   microseconds);
-                writeCount(&Applet::setHx_Device1_Process1_Trigger_Inputs_Debounce8_Prescale_Period,
+                writeCount(Applet::Hx::Device1_Process1_Trigger_Inputs_Debounce8_Prescale_Period,
                            linescan::debouncePrescale(microseconds));
             });
     }
@@ -255,13 +254,13 @@ public:
 
     void set_FG_LINE_DOWNSCALE(std::int32_t value, bool throwOnError) {
         setCount(self().sdkShadow.FG_LINE_DOWNSCALE, value, throwOnError, 1, 255,
-                 &Applet::setHx_Device1_Process0_Trigger_Trigger_LineTrgDownscaler);
+                 Applet::Hx::Device1_Process0_Trigger_Trigger_LineTrgDownscaler);
     }
     void get_FG_LINE_DOWNSCALE(std::int32_t* out) { *checkedOut(out) = self().sdkShadow.FG_LINE_DOWNSCALE; }
 
     void set_FG_LINE_DOWNSCALEINIT(std::int32_t value, bool throwOnError) {
         setCount(self().sdkShadow.FG_LINE_DOWNSCALEINIT, value, throwOnError, 1, 255,
-                 &Applet::setHx_Device1_Process0_Trigger_Trigger_LineTrgPhase);
+                 Applet::Hx::Device1_Process0_Trigger_Trigger_LineTrgPhase);
     }
     void get_FG_LINE_DOWNSCALEINIT(std::int32_t* out) {
         *checkedOut(out) = self().sdkShadow.FG_LINE_DOWNSCALEINIT;
@@ -279,7 +278,7 @@ public:
             [&] { requireAllowed(Applet::Allowed::FG_SHAFTENCODERON, value); },
             [&] {
                 const bool on = value == 1;
-                writeCount(&Applet::setHx_Device1_Process0_Trigger_Trigger_EncoderABMode,
+                writeCount(Applet::Hx::Device1_Process0_Trigger_Trigger_EncoderABMode,
                            on ? static_cast<std::uint32_t>(stored.FG_SHAFTENCODERMODE) : 0u);
                 setAccess(linescan::kEncoderIds, on ? encoderSwitchAccess() : linescan::kAccessReadOnly);
             });
@@ -294,7 +293,7 @@ public:
             [&] { requireAllowed(Applet::Allowed::FG_SHAFTENCODERMODE, value); },
             [&] {
                 if (stored.FG_SHAFTENCODERON != 0) {
-                    writeCount(&Applet::setHx_Device1_Process0_Trigger_Trigger_EncoderABMode,
+                    writeCount(Applet::Hx::Device1_Process0_Trigger_Trigger_EncoderABMode,
                                static_cast<std::uint32_t>(value));
                 }
             });
@@ -306,8 +305,8 @@ public:
     void set_FG_SHAFTENCODERINSRC(std::int32_t value, bool throwOnError) {
         setInputSource(self().sdkShadow.FG_SHAFTENCODERINSRC, value, throwOnError,
                        Applet::Allowed::FG_SHAFTENCODERINSRC,
-                       &Applet::setHx_Device1_Process0_Trigger_Trigger_LineTrgInSourceB, linescan::kSourceB,
-                       &Applet::setHx_Device1_Process0_Trigger_InputSignal_LineTrgInSourceB_Input_Select);
+                       Applet::Hx::Device1_Process0_Trigger_Trigger_LineTrgInSourceB, linescan::kSourceB,
+                       Applet::Hx::Device1_Process0_Trigger_InputSignal_LineTrgInSourceB_Input_Select);
     }
     void get_FG_SHAFTENCODERINSRC(std::int32_t* out) {
         *checkedOut(out) = self().sdkShadow.FG_SHAFTENCODERINSRC;
@@ -316,7 +315,7 @@ public:
     void set_FG_SHAFTENCODERLEADING(std::int32_t value, bool throwOnError) {
         setChoice(self().sdkShadow.FG_SHAFTENCODERLEADING, value, throwOnError,
                   Applet::Allowed::FG_SHAFTENCODERLEADING,
-                  &Applet::setHx_Device1_Process0_Trigger_Trigger_EncoderABLead, Written::Value);
+                  Applet::Hx::Device1_Process0_Trigger_Trigger_EncoderABLead, Written::Value);
     }
     void get_FG_SHAFTENCODERLEADING(std::int32_t* out) {
         *checkedOut(out) = self().sdkShadow.FG_SHAFTENCODERLEADING;
@@ -325,7 +324,7 @@ public:
     void set_FG_SHAFTENCODER_COMPENSATION_ENABLE(std::int32_t value, bool throwOnError) {
         setChoice(self().sdkShadow.FG_SHAFTENCODER_COMPENSATION_ENABLE, value, throwOnError,
                   Applet::Allowed::FG_SHAFTENCODER_COMPENSATION_ENABLE,
-                  &Applet::setHx_Device1_Process0_Trigger_Trigger_EncoderCompensation, Written::Value);
+                  Applet::Hx::Device1_Process0_Trigger_Trigger_EncoderCompensation, Written::Value);
     }
     void get_FG_SHAFTENCODER_COMPENSATION_ENABLE(std::int32_t* out) {
         *checkedOut(out) = self().sdkShadow.FG_SHAFTENCODER_COMPENSATION_ENABLE;
@@ -334,10 +333,10 @@ public:
     // The design counts on from the value set; the getter answers its current count.
     void set_FG_SHAFTENCODER_COMPENSATION_COUNT(std::int32_t value, bool throwOnError) {
         setCount(self().sdkShadow.FG_SHAFTENCODER_COMPENSATION_COUNT, value, throwOnError, 0, 0xFFFFF,
-                 &Applet::setHx_Device1_Process0_Trigger_Trigger_EncoderCompensationCount);
+                 Applet::Hx::Device1_Process0_Trigger_Trigger_EncoderCompensationCount);
     }
     void get_FG_SHAFTENCODER_COMPENSATION_COUNT(std::int32_t* out) {
-        readDesign(&Applet::getHx_Device1_Process0_Trigger_Trigger_EncoderCompensationCount, checkedOut(out));
+        readDesign(Applet::Hx::Device1_Process0_Trigger_Trigger_EncoderCompensationCount, checkedOut(out));
     }
 
     // ---- image trigger ----
@@ -351,12 +350,11 @@ public:
                 const linescan::ImageTriggerModeRow* row = linescan::imageTriggerMode(value);
                 setAccess(linescan::kImageTriggerInputIds, row->inputAccess);
                 setNodeAccess(self(), sdk::FG_IMGTRIGGER_ASYNC_HEIGHT, row->asyncHeightAccess);
-                writeCount(&Applet::setHx_Device1_Process0_Camera_FvalMode, row->fvalMode);
-                writeCount(&Applet::setHx_Device1_Process0_Trigger_CameraFVALMode_SelectSource,
+                writeCount(Applet::Hx::Device1_Process0_Camera_FvalMode, row->fvalMode);
+                writeCount(Applet::Hx::Device1_Process0_Trigger_CameraFVALMode_SelectSource,
                            row->fvalSelectSource);
-                writeCount(&Applet::setHx_Device1_Process0_Trigger_Trigger_ImgTriggerMode, row->design);
-                writeCount(&Applet::setHx_Device1_Process0_Trigger_Trigger_MaxGatedHeight,
-                           row->maxGatedHeight);
+                writeCount(Applet::Hx::Device1_Process0_Trigger_Trigger_ImgTriggerMode, row->design);
+                writeCount(Applet::Hx::Device1_Process0_Trigger_Trigger_MaxGatedHeight, row->maxGatedHeight);
                 configureImageHeight(static_cast<std::uint32_t>(stored.FG_YOFFSET),
                                      static_cast<std::uint32_t>(stored.FG_HEIGHT), value);
             });
@@ -378,15 +376,15 @@ public:
         } else if (row->length == linescan::ImageLength::Unbounded) {
             length = linescan::kUnboundedImageLength;
         }
-        writeCount(&Applet::setHx_Device1_Process0_Trigger_Trigger_YOffset, 0);
-        writeCount(&Applet::setHx_Device1_Process0_Trigger_Trigger_YLength, length);
-        writeCount(&Applet::setHx_Device1_Process0_Trigger_Trigger_YOffset, yOffset);
-        writeCount(&Applet::setHx_Device1_Process0_ImageHeight_ImageHeight, height);
+        writeCount(Applet::Hx::Device1_Process0_Trigger_Trigger_YOffset, 0);
+        writeCount(Applet::Hx::Device1_Process0_Trigger_Trigger_YLength, length);
+        writeCount(Applet::Hx::Device1_Process0_Trigger_Trigger_YOffset, yOffset);
+        writeCount(Applet::Hx::Device1_Process0_ImageHeight_ImageHeight, height);
     }
 
     void set_FG_IMGTRIGGERON(std::int32_t value, bool throwOnError) {
         setChoice(self().sdkShadow.FG_IMGTRIGGERON, value, throwOnError, Applet::Allowed::FG_IMGTRIGGERON,
-                  &Applet::setHx_Device1_Process0_Trigger_Trigger_ImgTriggerEnable, Written::Value);
+                  Applet::Hx::Device1_Process0_Trigger_Trigger_ImgTriggerEnable, Written::Value);
     }
     void get_FG_IMGTRIGGERON(std::int32_t* out) { *checkedOut(out) = self().sdkShadow.FG_IMGTRIGGERON; }
 
@@ -401,10 +399,10 @@ public:
                 if (stored.FG_IMGTRIGGERMODE != linescan::kAsyncMultiBufferMode) {
                     return;
                 }
-                writeCount(&Applet::setHx_Device1_Process0_Trigger_Trigger_YOffset, 0);
-                writeCount(&Applet::setHx_Device1_Process0_Trigger_Trigger_YLength,
+                writeCount(Applet::Hx::Device1_Process0_Trigger_Trigger_YOffset, 0);
+                writeCount(Applet::Hx::Device1_Process0_Trigger_Trigger_YLength,
                            static_cast<std::uint32_t>(value));
-                writeCount(&Applet::setHx_Device1_Process0_Trigger_Trigger_YOffset,
+                writeCount(Applet::Hx::Device1_Process0_Trigger_Trigger_YOffset,
                            static_cast<std::uint32_t>(stored.FG_YOFFSET));
             });
     }
@@ -413,24 +411,24 @@ public:
     }
 
     void get_FG_IMGTRIGGER_IS_BUSY(std::int32_t* out) {
-        readDesign(&Applet::getHx_Device1_Process0_Trigger_Trigger_ImgTrgIsBusy, checkedOut(out));
+        readDesign(Applet::Hx::Device1_Process0_Trigger_Trigger_ImgTrgIsBusy, checkedOut(out));
     }
 
     // An input pin, or the software trigger, which uses no pin.
     void set_FG_IMGTRIGGERINSRC(std::int32_t value, bool throwOnError) {
         setInputSource(self().sdkShadow.FG_IMGTRIGGERINSRC, value, throwOnError,
                        Applet::Allowed::FG_IMGTRIGGERINSRC,
-                       &Applet::setHx_Device1_Process0_Trigger_Trigger_ImgTrgInSource,
+                       Applet::Hx::Device1_Process0_Trigger_Trigger_ImgTrgInSource,
                        value == linescan::kSoftwareTriggerSource ? linescan::kImageSourceSoftware
                                                                  : linescan::kImageSourcePin,
-                       &Applet::setHx_Device1_Process0_Trigger_InputSignal_ImgTrgInSource_Input_Select);
+                       Applet::Hx::Device1_Process0_Trigger_InputSignal_ImgTrgInSource_Input_Select);
     }
     void get_FG_IMGTRIGGERINSRC(std::int32_t* out) { *checkedOut(out) = self().sdkShadow.FG_IMGTRIGGERINSRC; }
 
     void set_FG_IMGTRIGGERINPOLARITY(std::int32_t value, bool throwOnError) {
         setChoice(self().sdkShadow.FG_IMGTRIGGERINPOLARITY, value, throwOnError,
                   Applet::Allowed::FG_IMGTRIGGERINPOLARITY,
-                  &Applet::setHx_Device1_Process0_Trigger_Trigger_ImgTrgInPolarity, Written::Value);
+                  Applet::Hx::Device1_Process0_Trigger_Trigger_ImgTrgInPolarity, Written::Value);
     }
     void get_FG_IMGTRIGGERINPOLARITY(std::int32_t* out) {
         *checkedOut(out) = self().sdkShadow.FG_IMGTRIGGERINPOLARITY;
@@ -438,7 +436,7 @@ public:
 
     void set_FG_IMGTRIGGERGATEDELAY(std::int32_t lines, bool throwOnError) {
         setCount(self().sdkShadow.FG_IMGTRIGGERGATEDELAY, lines, throwOnError, 0, 65535,
-                 &Applet::setHx_Device1_Process0_Trigger_Trigger_ImgTrgDelay);
+                 Applet::Hx::Device1_Process0_Trigger_Trigger_ImgTrgDelay);
     }
     void get_FG_IMGTRIGGERGATEDELAY(std::int32_t* out) {
         *checkedOut(out) = self().sdkShadow.FG_IMGTRIGGERGATEDELAY;
@@ -447,7 +445,7 @@ public:
     // The image input's own debouncing time; the shared prescale follows the line input only.
     void set_FG_IMGTRIGGERDEBOUNCING(double microseconds, bool throwOnError) {
         setTime(self().sdkShadow.FG_IMGTRIGGERDEBOUNCING, microseconds, throwOnError, linescan::kMinDebounce,
-                linescan::kMaxDebounce, &Applet::setHx_Device1_Process0_Trigger_Trigger_ImgTrgDebouncingTime);
+                linescan::kMaxDebounce, Applet::Hx::Device1_Process0_Trigger_Trigger_ImgTrgDebouncingTime);
     }
     void get_FG_IMGTRIGGERDEBOUNCING(double* out) {
         *checkedOut(out) = self().sdkShadow.FG_IMGTRIGGERDEBOUNCING;
@@ -457,20 +455,20 @@ public:
 
     void set_FG_FLASHON(std::int32_t value, bool throwOnError) {
         setChoice(self().sdkShadow.FG_FLASHON, value, throwOnError, Applet::Allowed::FG_FLASHON,
-                  &Applet::setHx_Device1_Process0_Trigger_Trigger_FlashEnable, Written::Value);
+                  Applet::Hx::Device1_Process0_Trigger_Trigger_FlashEnable, Written::Value);
     }
     void get_FG_FLASHON(std::int32_t* out) { *checkedOut(out) = self().sdkShadow.FG_FLASHON; }
 
     // The design counts the polarity as "low active".
     void set_FG_FLASH_POLARITY(std::int32_t value, bool throwOnError) {
         setChoice(self().sdkShadow.FG_FLASH_POLARITY, value, throwOnError, Applet::Allowed::FG_FLASH_POLARITY,
-                  &Applet::setHx_Device1_Process0_Trigger_Trigger_FlashPolarity, Written::Inverse);
+                  Applet::Hx::Device1_Process0_Trigger_Trigger_FlashPolarity, Written::Inverse);
     }
     void get_FG_FLASH_POLARITY(std::int32_t* out) { *checkedOut(out) = self().sdkShadow.FG_FLASH_POLARITY; }
 
     void set_FG_STROBEPULSEDELAY(std::int32_t lines, bool throwOnError) {
         setCount(self().sdkShadow.FG_STROBEPULSEDELAY, lines, throwOnError, 0, 65535,
-                 &Applet::setHx_Device1_Process0_Trigger_Trigger_FlashDelay);
+                 Applet::Hx::Device1_Process0_Trigger_Trigger_FlashDelay);
     }
     void get_FG_STROBEPULSEDELAY(std::int32_t* out) {
         *checkedOut(out) = self().sdkShadow.FG_STROBEPULSEDELAY;
@@ -480,7 +478,7 @@ public:
     void set_FG_SETSOFTWARETRIGGER(std::int32_t value, bool throwOnError) {
         setChoice(self().sdkShadow.FG_SETSOFTWARETRIGGER, value, throwOnError,
                   Applet::Allowed::FG_SETSOFTWARETRIGGER,
-                  &Applet::setHx_Device1_Process0_Trigger_Trigger_SoftwareTrgInput, Written::Value);
+                  Applet::Hx::Device1_Process0_Trigger_Trigger_SoftwareTrgInput, Written::Value);
     }
     void get_FG_SETSOFTWARETRIGGER(std::int32_t* out) {
         *checkedOut(out) = self().sdkShadow.FG_SETSOFTWARETRIGGER;
@@ -494,7 +492,7 @@ public:
             [&] {
                 requireAllowed(Applet::Allowed::FG_SENDSOFTWARETRIGGER, static_cast<std::int32_t>(value));
             },
-            [&] { writeCount(&Applet::setHx_Device1_Process0_Trigger_Trigger_SoftwareTrgPulse, value); });
+            [&] { writeCount(Applet::Hx::Device1_Process0_Trigger_Trigger_SoftwareTrgPulse, value); });
     }
 
     // ---- limit updaters ----
@@ -601,11 +599,11 @@ private:
     }
 
     // One design write; a runtime failure is thrown as its code.
-    void writeCount(DesignWrite write, std::uint32_t value) { (self().*write)(&value, 0, 2, true); }
+    void writeCount(DesignWrite write, std::uint32_t value) { self().setHx(write, &value, 0, 2, true); }
     void writeMicroseconds(DesignWrite write, double microseconds) {
-        (self().*write)(&microseconds, 0, 5, true);
+        self().setHx(write, &microseconds, 0, 5, true);
     }
-    void readDesign(DesignRead read, std::int32_t* out) { (self().*read)(out, 0, 2, true); }
+    void readDesign(DesignRead read, std::int32_t* out) { self().getHx(read, out, 0, 2, true); }
 };
 
 } // namespace kalt::applets

@@ -141,13 +141,13 @@ struct RgbChannels {
     static void writeDesign(Applet& a, Channel channel, const void* record, std::int32_t type) {
         switch (channel) {
         case Channel::Red:
-            a.setHx_Device1_Process0_LookupTable_R_LUTcontent(record, 0, type, true);
+            a.setHx(Applet::Hx::Device1_Process0_LookupTable_R_LUTcontent, record, 0, type, true);
             break;
         case Channel::Green:
-            a.setHx_Device1_Process0_LookupTable_G_LUTcontent(record, 0, type, true);
+            a.setHx(Applet::Hx::Device1_Process0_LookupTable_G_LUTcontent, record, 0, type, true);
             break;
         default:
-            a.setHx_Device1_Process0_LookupTable_B_LUTcontent(record, 0, type, true);
+            a.setHx(Applet::Hx::Device1_Process0_LookupTable_B_LUTcontent, record, 0, type, true);
             break;
         }
     }
@@ -163,7 +163,7 @@ struct GreyChannel {
     template <class Applet> static auto& table(Applet& a, Channel) { return a.sdkShadow.FG_LUT_VALUE; }
     template <class Applet>
     static void writeDesign(Applet& a, Channel, const void* record, std::int32_t type) {
-        a.setHx_Device1_Process0_LookupTable_LookupTable_LUTcontent(record, 0, type, true);
+        a.setHx(Applet::Hx::Device1_Process0_LookupTable_LookupTable_LUTcontent, record, 0, type, true);
     }
     static int save(LutFile& file, const char* path, const LutTable (&tables)[1]) {
         return file.writeGrayLut(path, tables[0]);
@@ -485,7 +485,7 @@ public:
             [&] {
                 this->showProcessingAccess(a.sdkShadow.FG_LUT_TYPE);
                 auto enable = static_cast<std::uint32_t>(value);
-                a.setHx_Device1_Process0_LookupTable_EnableLUT_Value(&enable, 0, 2, true);
+                a.setHx(Applet::Hx::Device1_Process0_LookupTable_EnableLUT_Value, &enable, 0, 2, true);
             });
     }
     void get_FG_LUT_ENABLE(std::int32_t* out) {

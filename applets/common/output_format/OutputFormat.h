@@ -85,7 +85,8 @@ public:
                     alignment == output_format::kCustomShift ? a.sdkShadow.FG_CUSTOM_BIT_SHIFT_RIGHT : 0,
                     alignment, bits);
                 auto source = static_cast<std::uint32_t>(match);
-                a.setHx_Device1_Process0_OutputFormat_FG_FORMAT_SelectSource(&source, 0, 2, true);
+                a.setHx(Applet::Hx::Device1_Process0_OutputFormat_FG_FORMAT_SelectSource, &source, 0, 2,
+                        true);
             });
         if (done) {
             a.updateLimits_FG_CUSTOM_BIT_SHIFT_RIGHT();
@@ -149,7 +150,7 @@ public:
             throw kalt::framework::codes::kRuntimeFailed;
         }
         auto written = static_cast<std::uint32_t>(shift);
-        a.setHx_Device1_Process0_OutputFormat_DynamicShift_Shift_Value(&written, 0, 2, true);
+        a.setHx(Applet::Hx::Device1_Process0_OutputFormat_DynamicShift_Shift_Value, &written, 0, 2, true);
     }
 
     void updateLimits_FG_CUSTOM_BIT_SHIFT_RIGHT() {

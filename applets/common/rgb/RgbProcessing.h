@@ -21,13 +21,13 @@ namespace rgb {
 // The white balance of the RGB designs is a stage of its own and takes the gains as doubles.
 struct WhiteCoefficients {
     template <class Applet> static void red(Applet& a, const double* gain) {
-        a.setHx_Device1_Process0_WhiteBalance_White_RedCoefficient(gain, 0, 5, true);
+        a.setHx(Applet::Hx::Device1_Process0_WhiteBalance_White_RedCoefficient, gain, 0, 5, true);
     }
     template <class Applet> static void green(Applet& a, const double* gain) {
-        a.setHx_Device1_Process0_WhiteBalance_White_GreenCoefficient(gain, 0, 5, true);
+        a.setHx(Applet::Hx::Device1_Process0_WhiteBalance_White_GreenCoefficient, gain, 0, 5, true);
     }
     template <class Applet> static void blue(Applet& a, const double* gain) {
-        a.setHx_Device1_Process0_WhiteBalance_White_BlueCoefficient(gain, 0, 5, true);
+        a.setHx(Applet::Hx::Device1_Process0_WhiteBalance_White_BlueCoefficient, gain, 0, 5, true);
     }
 };
 

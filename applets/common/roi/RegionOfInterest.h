@@ -91,9 +91,11 @@ public:
     void set_FG_WIDTH(std::uint32_t value, bool throwOnError) {
         Applet& a = self();
         auto& s = a.sdkShadow;
-        if (setWindowValue(
-                Axis::X, s.FG_WIDTH, s.FG_XOFFSET, Applet::kRegionOfInterest.minWidth, value, throwOnError,
-                [&] { a.setHx_Device1_Process0_Buffer_0_DRAM_A_0_XLength(&s.FG_WIDTH, 0, 2, true); })) {
+        if (setWindowValue(Axis::X, s.FG_WIDTH, s.FG_XOFFSET, Applet::kRegionOfInterest.minWidth, value,
+                           throwOnError, [&] {
+                               a.setHx(Applet::Hx::Device1_Process0_Buffer_0_DRAM_A_0_XLength, &s.FG_WIDTH, 0,
+                                       2, true);
+                           })) {
             a.updateLimits_FG_SENSORWIDTH();
             a.updateLimits_FG_SENSORHEIGHT();
             a.updateLimits_FG_HEIGHT();
@@ -106,7 +108,7 @@ public:
         Applet& a = self();
         auto& s = a.sdkShadow;
         if (setWindowValue(Axis::Y, s.FG_HEIGHT, s.FG_YOFFSET, 1, value, throwOnError, [&] {
-                a.setHx_Device1_Process0_Buffer_0_DRAM_A_0_YLength(&s.FG_HEIGHT, 0, 2, true);
+                a.setHx(Applet::Hx::Device1_Process0_Buffer_0_DRAM_A_0_YLength, &s.FG_HEIGHT, 0, 2, true);
             })) {
             a.updateLimits_FG_WIDTH();
             a.updateLimits_FG_XOFFSET();
@@ -118,7 +120,7 @@ public:
         Applet& a = self();
         auto& s = a.sdkShadow;
         if (setWindowValue(Axis::X, s.FG_XOFFSET, s.FG_WIDTH, 0, value, throwOnError, [&] {
-                a.setHx_Device1_Process0_Buffer_0_DRAM_A_0_XOffset(&s.FG_XOFFSET, 0, 2, true);
+                a.setHx(Applet::Hx::Device1_Process0_Buffer_0_DRAM_A_0_XOffset, &s.FG_XOFFSET, 0, 2, true);
             })) {
             a.updateLimits_FG_SENSORWIDTH();
             a.updateLimits_FG_SENSORHEIGHT();
@@ -130,7 +132,7 @@ public:
         Applet& a = self();
         auto& s = a.sdkShadow;
         if (setWindowValue(Axis::Y, s.FG_YOFFSET, s.FG_HEIGHT, 0, value, throwOnError, [&] {
-                a.setHx_Device1_Process0_Buffer_0_DRAM_A_0_YOffset(&s.FG_YOFFSET, 0, 2, true);
+                a.setHx(Applet::Hx::Device1_Process0_Buffer_0_DRAM_A_0_YOffset, &s.FG_YOFFSET, 0, 2, true);
             })) {
             a.updateLimits_FG_SENSORHEIGHT();
             a.updateLimits_FG_HEIGHT();

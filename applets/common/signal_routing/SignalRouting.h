@@ -26,9 +26,6 @@
 namespace kalt::applets {
 
 template <class Applet> class SignalRouting {
-    using DesignWrite = void (Applet::*)(const void*, std::uint32_t, std::int32_t, bool);
-    using DesignRead = void (Applet::*)(void*, std::uint32_t, std::int32_t, bool);
-
     // One routed target: its stored source and polarity (the requested copy where there are two),
     // its applied copy (none for a camera-control line), its two design parameters and the
     // signals it may select.
@@ -36,8 +33,8 @@ template <class Applet> class SignalRouting {
         std::int32_t& source;
         std::int32_t& polarity;
         SignalSelection* applied;
-        DesignWrite writeSelect;
-        DesignWrite writeInvert;
+        HxWritable writeSelect;
+        HxWritable writeInvert;
         EnumValueTable sources;
         EnumValueTable polarities;
     };
@@ -63,68 +60,82 @@ public:
         {signal::kFlash, signal::kHigh},
     }};
 
-// The four handlers of routed target INDEX (see routedTarget()), named as the dispatch table
-// expects them.
-#define KALT_ROUTED_TARGET_HANDLERS(INDEX, SOURCE, POLARITY)                                                 \
-    void set_##SOURCE(std::int32_t value, bool throwOnError) {                                               \
-        setRoutedSource(routedTarget(INDEX), value, throwOnError);                                           \
-    }                                                                                                        \
-    void get_##SOURCE(std::int32_t* out) {                                                                   \
-        *checkedOut(out) = routingInEffect(routedTarget(INDEX)).source;                                      \
-    }                                                                                                        \
-    void set_##POLARITY(std::int32_t value, bool throwOnError) {                                             \
-        setRoutedPolarity(routedTarget(INDEX), value, throwOnError);                                         \
-    }                                                                                                        \
-    void get_##POLARITY(std::int32_t* out) {                                                                 \
-        *checkedOut(out) = routingInEffect(routedTarget(INDEX)).polarity;                                    \
+    // The handlers of the routed targets, one family per kind of target, each serving every target
+    // of its kind: a row of the dispatch or configuration table binds the number in the parameter's
+    // name, so set_gpoSource<3> is the setter of FG_TRIGGEROUT_GPO_3_SOURCE and
+    // get_cameraControlPolarity<1> the getter of FG_CC1_POLARITY.
+    template <std::size_t Line> void set_cameraControlSource(std::int32_t value, bool throwOnError) {
+        setRoutedSource(target<kCameraControlTargets, Line>(), value, throwOnError);
     }
-
-    KALT_ROUTED_TARGET_HANDLERS(0, FG_CC1_SOURCE, FG_CC1_POLARITY)
-    KALT_ROUTED_TARGET_HANDLERS(1, FG_CC2_SOURCE, FG_CC2_POLARITY)
-    KALT_ROUTED_TARGET_HANDLERS(2, FG_CC3_SOURCE, FG_CC3_POLARITY)
-    KALT_ROUTED_TARGET_HANDLERS(3, FG_CC4_SOURCE, FG_CC4_POLARITY)
-    KALT_ROUTED_TARGET_HANDLERS(4, FG_TRIGGEROUT_GPO_0_SOURCE, FG_TRIGGEROUT_GPO_0_POLARITY)
-    KALT_ROUTED_TARGET_HANDLERS(5, FG_TRIGGEROUT_GPO_1_SOURCE, FG_TRIGGEROUT_GPO_1_POLARITY)
-    KALT_ROUTED_TARGET_HANDLERS(6, FG_TRIGGEROUT_GPO_2_SOURCE, FG_TRIGGEROUT_GPO_2_POLARITY)
-    KALT_ROUTED_TARGET_HANDLERS(7, FG_TRIGGEROUT_GPO_3_SOURCE, FG_TRIGGEROUT_GPO_3_POLARITY)
-    KALT_ROUTED_TARGET_HANDLERS(8, FG_TRIGGEROUT_GPO_4_SOURCE, FG_TRIGGEROUT_GPO_4_POLARITY)
-    KALT_ROUTED_TARGET_HANDLERS(9, FG_TRIGGEROUT_GPO_5_SOURCE, FG_TRIGGEROUT_GPO_5_POLARITY)
-    KALT_ROUTED_TARGET_HANDLERS(10, FG_TRIGGEROUT_GPO_6_SOURCE, FG_TRIGGEROUT_GPO_6_POLARITY)
-    KALT_ROUTED_TARGET_HANDLERS(11, FG_TRIGGEROUT_GPO_7_SOURCE, FG_TRIGGEROUT_GPO_7_POLARITY)
-    KALT_ROUTED_TARGET_HANDLERS(12, FG_TRIGGEROUT_FRONT_GPO_0_SOURCE, FG_TRIGGEROUT_FRONT_GPO_0_POLARITY)
-    KALT_ROUTED_TARGET_HANDLERS(13, FG_TRIGGEROUT_FRONT_GPO_1_SOURCE, FG_TRIGGEROUT_FRONT_GPO_1_POLARITY)
-    KALT_ROUTED_TARGET_HANDLERS(14, FG_SIGNAL_ANALYZER_0_SOURCE, FG_SIGNAL_ANALYZER_0_POLARITY)
-    KALT_ROUTED_TARGET_HANDLERS(15, FG_SIGNAL_ANALYZER_1_SOURCE, FG_SIGNAL_ANALYZER_1_POLARITY)
-    KALT_ROUTED_TARGET_HANDLERS(16, FG_CUSTOM_SIGNAL_EVENT_0_SOURCE, FG_CUSTOM_SIGNAL_EVENT_0_POLARITY)
-    KALT_ROUTED_TARGET_HANDLERS(17, FG_CUSTOM_SIGNAL_EVENT_1_SOURCE, FG_CUSTOM_SIGNAL_EVENT_1_POLARITY)
-#undef KALT_ROUTED_TARGET_HANDLERS
+    template <std::size_t Line> void get_cameraControlSource(std::int32_t* out) {
+        *checkedOut(out) = routingInEffect(target<kCameraControlTargets, Line>()).source;
+    }
+    template <std::size_t Line> void set_cameraControlPolarity(std::int32_t value, bool throwOnError) {
+        setRoutedPolarity(target<kCameraControlTargets, Line>(), value, throwOnError);
+    }
+    template <std::size_t Line> void get_cameraControlPolarity(std::int32_t* out) {
+        *checkedOut(out) = routingInEffect(target<kCameraControlTargets, Line>()).polarity;
+    }
+    template <std::size_t Gpo> void set_gpoSource(std::int32_t value, bool throwOnError) {
+        setRoutedSource(target<kGpoTargets, Gpo>(), value, throwOnError);
+    }
+    template <std::size_t Gpo> void get_gpoSource(std::int32_t* out) {
+        *checkedOut(out) = routingInEffect(target<kGpoTargets, Gpo>()).source;
+    }
+    template <std::size_t Gpo> void set_gpoPolarity(std::int32_t value, bool throwOnError) {
+        setRoutedPolarity(target<kGpoTargets, Gpo>(), value, throwOnError);
+    }
+    template <std::size_t Gpo> void get_gpoPolarity(std::int32_t* out) {
+        *checkedOut(out) = routingInEffect(target<kGpoTargets, Gpo>()).polarity;
+    }
+    template <std::size_t Gpo> void set_frontGpoSource(std::int32_t value, bool throwOnError) {
+        setRoutedSource(target<kFrontGpoTargets, Gpo>(), value, throwOnError);
+    }
+    template <std::size_t Gpo> void get_frontGpoSource(std::int32_t* out) {
+        *checkedOut(out) = routingInEffect(target<kFrontGpoTargets, Gpo>()).source;
+    }
+    template <std::size_t Gpo> void set_frontGpoPolarity(std::int32_t value, bool throwOnError) {
+        setRoutedPolarity(target<kFrontGpoTargets, Gpo>(), value, throwOnError);
+    }
+    template <std::size_t Gpo> void get_frontGpoPolarity(std::int32_t* out) {
+        *checkedOut(out) = routingInEffect(target<kFrontGpoTargets, Gpo>()).polarity;
+    }
+    template <std::size_t Analyzer> void set_analyzerSource(std::int32_t value, bool throwOnError) {
+        setRoutedSource(target<kAnalyzerTargets, Analyzer>(), value, throwOnError);
+    }
+    template <std::size_t Analyzer> void get_analyzerSource(std::int32_t* out) {
+        *checkedOut(out) = routingInEffect(target<kAnalyzerTargets, Analyzer>()).source;
+    }
+    template <std::size_t Analyzer> void set_analyzerPolarity(std::int32_t value, bool throwOnError) {
+        setRoutedPolarity(target<kAnalyzerTargets, Analyzer>(), value, throwOnError);
+    }
+    template <std::size_t Analyzer> void get_analyzerPolarity(std::int32_t* out) {
+        *checkedOut(out) = routingInEffect(target<kAnalyzerTargets, Analyzer>()).polarity;
+    }
+    template <std::size_t Event> void set_signalEventSource(std::int32_t value, bool throwOnError) {
+        setRoutedSource(target<kSignalEventTargets, Event>(), value, throwOnError);
+    }
+    template <std::size_t Event> void get_signalEventSource(std::int32_t* out) {
+        *checkedOut(out) = routingInEffect(target<kSignalEventTargets, Event>()).source;
+    }
+    template <std::size_t Event> void set_signalEventPolarity(std::int32_t value, bool throwOnError) {
+        setRoutedPolarity(target<kSignalEventTargets, Event>(), value, throwOnError);
+    }
+    template <std::size_t Event> void get_signalEventPolarity(std::int32_t* out) {
+        *checkedOut(out) = routingInEffect(target<kSignalEventTargets, Event>()).polarity;
+    }
 
     // ---- legacy camera-control codes ----
 
-    // The stored legacy code is only kept; the getter describes the line as it is routed.
-    void set_FG_CCSEL0(std::int32_t value, bool throwOnError) {
-        setLegacyCc(0, self().sdkShadow.FG_CCSEL0, Applet::Allowed::FG_CCSEL0, value, throwOnError);
+    // The legacy code of camera-control line N (0 to 3), FG_CCSEL<N>, one family: the stored code is
+    // only kept; the getter describes the line as it is routed.
+    template <std::size_t Line> void set_legacyCameraControl(std::int32_t value, bool throwOnError) {
+        static_assert(Line < kCameraControlLines, "there are four camera-control lines, 0 to 3");
+        setLegacyCc(Line, value, throwOnError);
     }
-    void get_FG_CCSEL0(std::int32_t* out) {
-        *checkedOut(out) = legacyCcInEffect(0);
-    }
-    void set_FG_CCSEL1(std::int32_t value, bool throwOnError) {
-        setLegacyCc(1, self().sdkShadow.FG_CCSEL1, Applet::Allowed::FG_CCSEL1, value, throwOnError);
-    }
-    void get_FG_CCSEL1(std::int32_t* out) {
-        *checkedOut(out) = legacyCcInEffect(1);
-    }
-    void set_FG_CCSEL2(std::int32_t value, bool throwOnError) {
-        setLegacyCc(2, self().sdkShadow.FG_CCSEL2, Applet::Allowed::FG_CCSEL2, value, throwOnError);
-    }
-    void get_FG_CCSEL2(std::int32_t* out) {
-        *checkedOut(out) = legacyCcInEffect(2);
-    }
-    void set_FG_CCSEL3(std::int32_t value, bool throwOnError) {
-        setLegacyCc(3, self().sdkShadow.FG_CCSEL3, Applet::Allowed::FG_CCSEL3, value, throwOnError);
-    }
-    void get_FG_CCSEL3(std::int32_t* out) {
-        *checkedOut(out) = legacyCcInEffect(3);
+    template <std::size_t Line> void get_legacyCameraControl(std::int32_t* out) {
+        static_assert(Line < kCameraControlLines, "there are four camera-control lines, 0 to 3");
+        *checkedOut(out) = legacyCcInEffect(Line);
     }
 
     // ---- legacy digital output and input ----
@@ -165,45 +176,31 @@ public:
 
     // Bits 0 to 7 the levels of GPI 0 to 7, bits 8 to 11 those of front GPI 0 to 3.
     void get_FG_DIGIO_INPUT(std::int32_t* out) {
-        readDesign(&Applet::getHx_Device1_Process1_Trigger_Inputs_InputStatus_Status, checkedOut(out), 2);
+        readDesign(Applet::Hx::Device1_Process1_Trigger_Inputs_InputStatus_Status, checkedOut(out), 2);
     }
 
     // ---- signal analyzers ----
 
-    void get_FG_SIGNAL_ANALYZER_0_PERIOD_CURRENT(double* out) {
-        readDesign(&Applet::getHx_Device1_Process1_Trigger_Analyzer_Analyzer0_PeriodCurrent, checkedOut(out),
-                   5);
+    // The measurements of signal analyzer N (0 or 1), one family each: a row binds N, so
+    // get_analyzerPeriodMax<1> is the getter of FG_SIGNAL_ANALYZER_1_PERIOD_MAX.
+    template <std::size_t N> void get_analyzerPeriodCurrent(double* out) {
+        readDesign(analyzer<N>().periodCurrent, checkedOut(out), 5);
     }
-    void get_FG_SIGNAL_ANALYZER_0_PERIOD_MAX(double* out) {
-        readDesign(&Applet::getHx_Device1_Process1_Trigger_Analyzer_Analyzer0_PeriodMax, checkedOut(out), 5);
+    template <std::size_t N> void get_analyzerPeriodMax(double* out) {
+        readDesign(analyzer<N>().periodMax, checkedOut(out), 5);
     }
-    void get_FG_SIGNAL_ANALYZER_0_PERIOD_MIN(double* out) {
-        readDesign(&Applet::getHx_Device1_Process1_Trigger_Analyzer_Analyzer0_PeriodMin, checkedOut(out), 5);
+    template <std::size_t N> void get_analyzerPeriodMin(double* out) {
+        readDesign(analyzer<N>().periodMin, checkedOut(out), 5);
     }
-    void get_FG_SIGNAL_ANALYZER_0_PULSE_COUNT(std::int32_t* out) {
-        readDesign(&Applet::getHx_Device1_Process1_Trigger_Analyzer_Analyzer0_PulseCountSignal_Status,
-                   checkedOut(out), 2);
-    }
-    void get_FG_SIGNAL_ANALYZER_1_PERIOD_CURRENT(double* out) {
-        readDesign(&Applet::getHx_Device1_Process1_Trigger_Analyzer_Analyzer1_PeriodCurrent, checkedOut(out),
-                   5);
-    }
-    void get_FG_SIGNAL_ANALYZER_1_PERIOD_MAX(double* out) {
-        readDesign(&Applet::getHx_Device1_Process1_Trigger_Analyzer_Analyzer1_PeriodMax, checkedOut(out), 5);
-    }
-    void get_FG_SIGNAL_ANALYZER_1_PERIOD_MIN(double* out) {
-        readDesign(&Applet::getHx_Device1_Process1_Trigger_Analyzer_Analyzer1_PeriodMin, checkedOut(out), 5);
-    }
-    void get_FG_SIGNAL_ANALYZER_1_PULSE_COUNT(std::int32_t* out) {
-        readDesign(&Applet::getHx_Device1_Process1_Trigger_Analyzer_Analyzer1_PulseCountSignal_Status,
-                   checkedOut(out), 2);
+    template <std::size_t N> void get_analyzerPulseCount(std::int32_t* out) {
+        readDesign(analyzer<N>().pulseCount, checkedOut(out), 2);
     }
 
     // Analyzer 0's count minus analyzer 1's, which the design holds in 33-bit two's complement.
     void get_FG_SIGNAL_ANALYZER_PULSE_COUNT_DIFFERENCE(std::int64_t* out) {
         checkedOut(out);
         std::uint64_t difference = 0;
-        readDesign(&Applet::getHx_Device1_Process1_Trigger_Analyzer_Difference_Status, &difference, 3);
+        readDesign(Applet::Hx::Device1_Process1_Trigger_Analyzer_Difference_Status, &difference, 3);
         if ((difference & kDifferenceSignBit) != 0) {
             difference |= ~(kDifferenceSignBit - 1);
         }
@@ -216,8 +213,8 @@ public:
             self().sdkShadow.FG_SIGNAL_ANALYZER_CLEAR, value, throwOnError,
             [&] { requireAllowed(Applet::Allowed::FG_SIGNAL_ANALYZER_CLEAR, value); },
             [&] {
-                writeDesign(&Applet::setHx_Device1_Process1_Trigger_Analyzer_Clear_Value, 1);
-                writeDesign(&Applet::setHx_Device1_Process1_Trigger_Analyzer_Clear_Value, 0);
+                writeDesign(Applet::Hx::Device1_Process1_Trigger_Analyzer_Clear_Value, 1);
+                writeDesign(Applet::Hx::Device1_Process1_Trigger_Analyzer_Clear_Value, 0);
             });
     }
     void get_FG_SIGNAL_ANALYZER_CLEAR(std::int32_t* out) {
@@ -225,14 +222,25 @@ public:
     }
 
 protected:
-    Applet& self() {
-        return static_cast<Applet&>(*this);
-    }
+    Applet& self() { return static_cast<Applet&>(*this); }
 
 private:
     static constexpr std::size_t kCameraControlLines = 4;
-    static constexpr std::size_t kGpo3 = 7;
-    static constexpr std::size_t kGpo7 = 11;
+
+    // Where the targets of one kind stand in the table of routedTarget(), and the number the first
+    // of them carries in the names of its parameters.
+    struct TargetKind {
+        std::size_t first;
+        std::size_t count;
+        std::size_t firstNumber;
+    };
+    static constexpr TargetKind kCameraControlTargets{0, kCameraControlLines, 1};
+    static constexpr TargetKind kGpoTargets{4, 8, 0};
+    static constexpr TargetKind kFrontGpoTargets{12, 2, 0};
+    static constexpr TargetKind kAnalyzerTargets{14, 2, 0};
+    static constexpr TargetKind kSignalEventTargets{16, 2, 0};
+    static constexpr std::size_t kGpo3 = kGpoTargets.first + 3;
+    static constexpr std::size_t kGpo7 = kGpoTargets.first + 7;
     static constexpr std::int32_t kDigitalOutputKeep = -1;
     static constexpr std::uint64_t kDifferenceSignBit = std::uint64_t{1} << 32;
 
@@ -240,7 +248,14 @@ private:
         return bit != 0 ? signal::kVcc : signal::kGnd;
     }
 
-    // The routed targets in handler order: CC1 to CC4, GPO 0 to 7, front GPO 0 and 1, analyzers 0
+    // Target Number of a kind, checked against the targets of that kind when a row binds it.
+    template <TargetKind Kind, std::size_t Number> RoutedTarget target() {
+        static_assert(Number >= Kind.firstNumber && Number - Kind.firstNumber < Kind.count,
+                      "no routed target of this kind has that number");
+        return routedTarget(Kind.first + (Number - Kind.firstNumber));
+    }
+
+    // The routed targets: CC1 to CC4, GPO 0 to 7, front GPO 0 and 1, analyzers 0
     // and 1, events 0 and 1. Targets from index 4 on have entry index - 4 of appliedOutputRouting.
     RoutedTarget routedTarget(std::size_t index) {
         auto& stored = self().sdkShadow;
@@ -248,8 +263,8 @@ private:
         struct Row {
             std::int32_t Shadow::*source;
             std::int32_t Shadow::*polarity;
-            DesignWrite writeSelect;
-            DesignWrite writeInvert;
+            HxWritable writeSelect;
+            HxWritable writeInvert;
             EnumValueTable sources;
             EnumValueTable polarities;
         };
@@ -257,76 +272,76 @@ private:
         // clang-format off
         static constexpr Row rows[] = {
             {&Shadow::FG_CC1_SOURCE, &Shadow::FG_CC1_POLARITY,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_CamTrigger0_CC1_SelectSignal_Select,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_CamTrigger0_CC1_Polarity_Invert,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_CamTrigger0_CC1_SelectSignal_Select,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_CamTrigger0_CC1_Polarity_Invert,
              A::FG_CC1_SOURCE, A::FG_CC1_POLARITY},
             {&Shadow::FG_CC2_SOURCE, &Shadow::FG_CC2_POLARITY,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_CamTrigger0_CC2_SelectSignal_Select,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_CamTrigger0_CC2_Polarity_Invert,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_CamTrigger0_CC2_SelectSignal_Select,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_CamTrigger0_CC2_Polarity_Invert,
              A::FG_CC2_SOURCE, A::FG_CC2_POLARITY},
             {&Shadow::FG_CC3_SOURCE, &Shadow::FG_CC3_POLARITY,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_CamTrigger0_CC3_SelectSignal_Select,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_CamTrigger0_CC3_Polarity_Invert,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_CamTrigger0_CC3_SelectSignal_Select,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_CamTrigger0_CC3_Polarity_Invert,
              A::FG_CC3_SOURCE, A::FG_CC3_POLARITY},
             {&Shadow::FG_CC4_SOURCE, &Shadow::FG_CC4_POLARITY,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_CamTrigger0_CC4_SelectSignal_Select,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_CamTrigger0_CC4_Polarity_Invert,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_CamTrigger0_CC4_SelectSignal_Select,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_CamTrigger0_CC4_Polarity_Invert,
              A::FG_CC4_SOURCE, A::FG_CC4_POLARITY},
             {&Shadow::FG_TRIGGEROUT_GPO_0_SOURCE, &Shadow::FG_TRIGGEROUT_GPO_0_POLARITY,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_SelectGPO_Select0_SelectSignal_Select,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_SelectGPO_Select0_Polarity_Invert,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_SelectGPO_Select0_SelectSignal_Select,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_SelectGPO_Select0_Polarity_Invert,
              A::FG_TRIGGEROUT_GPO_0_SOURCE, A::FG_TRIGGEROUT_GPO_0_POLARITY},
             {&Shadow::FG_TRIGGEROUT_GPO_1_SOURCE, &Shadow::FG_TRIGGEROUT_GPO_1_POLARITY,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_SelectGPO_Select1_SelectSignal_Select,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_SelectGPO_Select1_Polarity_Invert,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_SelectGPO_Select1_SelectSignal_Select,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_SelectGPO_Select1_Polarity_Invert,
              A::FG_TRIGGEROUT_GPO_1_SOURCE, A::FG_TRIGGEROUT_GPO_1_POLARITY},
             {&Shadow::FG_TRIGGEROUT_GPO_2_SOURCE, &Shadow::FG_TRIGGEROUT_GPO_2_POLARITY,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_SelectGPO_Select2_SelectSignal_Select,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_SelectGPO_Select2_Polarity_Invert,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_SelectGPO_Select2_SelectSignal_Select,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_SelectGPO_Select2_Polarity_Invert,
              A::FG_TRIGGEROUT_GPO_2_SOURCE, A::FG_TRIGGEROUT_GPO_2_POLARITY},
             {&Shadow::FG_TRIGGEROUT_GPO_3_SOURCE, &Shadow::FG_TRIGGEROUT_GPO_3_POLARITY,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_SelectGPO_Select3_SelectSignal_Select,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_SelectGPO_Select3_Polarity_Invert,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_SelectGPO_Select3_SelectSignal_Select,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_SelectGPO_Select3_Polarity_Invert,
              A::FG_TRIGGEROUT_GPO_3_SOURCE, A::FG_TRIGGEROUT_GPO_3_POLARITY},
             {&Shadow::FG_TRIGGEROUT_GPO_4_SOURCE, &Shadow::FG_TRIGGEROUT_GPO_4_POLARITY,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_SelectGPO_Select4_SelectSignal_Select,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_SelectGPO_Select4_Polarity_Invert,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_SelectGPO_Select4_SelectSignal_Select,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_SelectGPO_Select4_Polarity_Invert,
              A::FG_TRIGGEROUT_GPO_4_SOURCE, A::FG_TRIGGEROUT_GPO_4_POLARITY},
             {&Shadow::FG_TRIGGEROUT_GPO_5_SOURCE, &Shadow::FG_TRIGGEROUT_GPO_5_POLARITY,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_SelectGPO_Select5_SelectSignal_Select,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_SelectGPO_Select5_Polarity_Invert,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_SelectGPO_Select5_SelectSignal_Select,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_SelectGPO_Select5_Polarity_Invert,
              A::FG_TRIGGEROUT_GPO_5_SOURCE, A::FG_TRIGGEROUT_GPO_5_POLARITY},
             {&Shadow::FG_TRIGGEROUT_GPO_6_SOURCE, &Shadow::FG_TRIGGEROUT_GPO_6_POLARITY,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_SelectGPO_Select6_SelectSignal_Select,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_SelectGPO_Select6_Polarity_Invert,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_SelectGPO_Select6_SelectSignal_Select,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_SelectGPO_Select6_Polarity_Invert,
              A::FG_TRIGGEROUT_GPO_6_SOURCE, A::FG_TRIGGEROUT_GPO_6_POLARITY},
             {&Shadow::FG_TRIGGEROUT_GPO_7_SOURCE, &Shadow::FG_TRIGGEROUT_GPO_7_POLARITY,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_SelectGPO_Select7_SelectSignal_Select,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_SelectGPO_Select7_Polarity_Invert,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_SelectGPO_Select7_SelectSignal_Select,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_SelectGPO_Select7_Polarity_Invert,
              A::FG_TRIGGEROUT_GPO_7_SOURCE, A::FG_TRIGGEROUT_GPO_7_POLARITY},
             {&Shadow::FG_TRIGGEROUT_FRONT_GPO_0_SOURCE, &Shadow::FG_TRIGGEROUT_FRONT_GPO_0_POLARITY,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_SelectFrontGPO_Select0_SelectSignal_Select,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_SelectFrontGPO_Select0_Polarity_Invert,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_SelectFrontGPO_Select0_SelectSignal_Select,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_SelectFrontGPO_Select0_Polarity_Invert,
              A::FG_TRIGGEROUT_FRONT_GPO_0_SOURCE, A::FG_TRIGGEROUT_FRONT_GPO_0_POLARITY},
             {&Shadow::FG_TRIGGEROUT_FRONT_GPO_1_SOURCE, &Shadow::FG_TRIGGEROUT_FRONT_GPO_1_POLARITY,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_SelectFrontGPO_Select1_SelectSignal_Select,
-             &Applet::setHx_Device1_Process1_Trigger_OutputMapping_SelectFrontGPO_Select1_Polarity_Invert,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_SelectFrontGPO_Select1_SelectSignal_Select,
+             Applet::Hx::Device1_Process1_Trigger_OutputMapping_SelectFrontGPO_Select1_Polarity_Invert,
              A::FG_TRIGGEROUT_FRONT_GPO_1_SOURCE, A::FG_TRIGGEROUT_FRONT_GPO_1_POLARITY},
             {&Shadow::FG_SIGNAL_ANALYZER_0_SOURCE, &Shadow::FG_SIGNAL_ANALYZER_0_POLARITY,
-             &Applet::setHx_Device1_Process1_Trigger_Analyzer_Analyzer0_Select_SelectSignal_Select,
-             &Applet::setHx_Device1_Process1_Trigger_Analyzer_Analyzer0_Select_Polarity_Invert,
+             Applet::Hx::Device1_Process1_Trigger_Analyzer_Analyzer0_Select_SelectSignal_Select,
+             Applet::Hx::Device1_Process1_Trigger_Analyzer_Analyzer0_Select_Polarity_Invert,
              A::FG_SIGNAL_ANALYZER_0_SOURCE, A::FG_SIGNAL_ANALYZER_0_POLARITY},
             {&Shadow::FG_SIGNAL_ANALYZER_1_SOURCE, &Shadow::FG_SIGNAL_ANALYZER_1_POLARITY,
-             &Applet::setHx_Device1_Process1_Trigger_Analyzer_Analyzer1_Select_SelectSignal_Select,
-             &Applet::setHx_Device1_Process1_Trigger_Analyzer_Analyzer1_Select_Polarity_Invert,
+             Applet::Hx::Device1_Process1_Trigger_Analyzer_Analyzer1_Select_SelectSignal_Select,
+             Applet::Hx::Device1_Process1_Trigger_Analyzer_Analyzer1_Select_Polarity_Invert,
              A::FG_SIGNAL_ANALYZER_1_SOURCE, A::FG_SIGNAL_ANALYZER_1_POLARITY},
             {&Shadow::FG_CUSTOM_SIGNAL_EVENT_0_SOURCE, &Shadow::FG_CUSTOM_SIGNAL_EVENT_0_POLARITY,
-             &Applet::setHx_Device1_Process1_Trigger_Events_SelectCustomSignalEvent0_SelectSignal_Select,
-             &Applet::setHx_Device1_Process1_Trigger_Events_SelectCustomSignalEvent0_Polarity_Invert,
+             Applet::Hx::Device1_Process1_Trigger_Events_SelectCustomSignalEvent0_SelectSignal_Select,
+             Applet::Hx::Device1_Process1_Trigger_Events_SelectCustomSignalEvent0_Polarity_Invert,
              A::FG_CUSTOM_SIGNAL_EVENT_0_SOURCE, A::FG_CUSTOM_SIGNAL_EVENT_0_POLARITY},
             {&Shadow::FG_CUSTOM_SIGNAL_EVENT_1_SOURCE, &Shadow::FG_CUSTOM_SIGNAL_EVENT_1_POLARITY,
-             &Applet::setHx_Device1_Process1_Trigger_Events_SelectCustomSignalEvent1_SelectSignal_Select,
-             &Applet::setHx_Device1_Process1_Trigger_Events_SelectCustomSignalEvent1_Polarity_Invert,
+             Applet::Hx::Device1_Process1_Trigger_Events_SelectCustomSignalEvent1_SelectSignal_Select,
+             Applet::Hx::Device1_Process1_Trigger_Events_SelectCustomSignalEvent1_Polarity_Invert,
              A::FG_CUSTOM_SIGNAL_EVENT_1_SOURCE, A::FG_CUSTOM_SIGNAL_EVENT_1_POLARITY},
         };
         // clang-format on
@@ -375,10 +390,23 @@ private:
 
     // The source is set first, with the line's old polarity, then the polarity. FG_OTHER is
     // accepted and routes nothing.
-    void setLegacyCc(std::size_t line, std::int32_t& stored, EnumValueTable allowed, std::int32_t legacy,
-                     bool throwOnError) {
+    void setLegacyCc(std::size_t line, std::int32_t legacy, bool throwOnError) {
+        auto& stored = self().sdkShadow;
+        using Shadow = std::remove_reference_t<decltype(stored)>;
+        using A = typename Applet::Allowed;
+        struct Row {
+            std::int32_t Shadow::*code;
+            EnumValueTable allowed;
+        };
+        static constexpr Row rows[kCameraControlLines] = {
+            {&Shadow::FG_CCSEL0, A::FG_CCSEL0},
+            {&Shadow::FG_CCSEL1, A::FG_CCSEL1},
+            {&Shadow::FG_CCSEL2, A::FG_CCSEL2},
+            {&Shadow::FG_CCSEL3, A::FG_CCSEL3},
+        };
+        const Row& row = rows[line];
         runSetter(
-            stored, legacy, throwOnError, [&] { requireAllowed(allowed, legacy); },
+            stored.*row.code, legacy, throwOnError, [&] { requireAllowed(row.allowed, legacy); },
             [&] {
                 const std::optional<SignalSelection> selection = mapLegacyCcSelection(legacy);
                 if (!selection) {
@@ -389,17 +417,37 @@ private:
             });
     }
 
+    // What the design measures of one signal analyzer.
+    struct AnalyzerReadings {
+        HxReadable periodCurrent;
+        HxReadable periodMax;
+        HxReadable periodMin;
+        HxReadable pulseCount;
+    };
+    template <std::size_t N> static constexpr AnalyzerReadings analyzer() {
+        static_assert(N < kAnalyzerTargets.count, "there are two signal analyzers, 0 and 1");
+        constexpr AnalyzerReadings analyzers[] = {
+            {Applet::Hx::Device1_Process1_Trigger_Analyzer_Analyzer0_PeriodCurrent,
+             Applet::Hx::Device1_Process1_Trigger_Analyzer_Analyzer0_PeriodMax,
+             Applet::Hx::Device1_Process1_Trigger_Analyzer_Analyzer0_PeriodMin,
+             Applet::Hx::Device1_Process1_Trigger_Analyzer_Analyzer0_PulseCountSignal_Status},
+            {Applet::Hx::Device1_Process1_Trigger_Analyzer_Analyzer1_PeriodCurrent,
+             Applet::Hx::Device1_Process1_Trigger_Analyzer_Analyzer1_PeriodMax,
+             Applet::Hx::Device1_Process1_Trigger_Analyzer_Analyzer1_PeriodMin,
+             Applet::Hx::Device1_Process1_Trigger_Analyzer_Analyzer1_PulseCountSignal_Status},
+        };
+        return analyzers[N];
+    }
+
     std::int32_t legacyCcInEffect(std::size_t line) {
         const SignalSelection routing = routingInEffect(routedTarget(line));
         return mapSignalSourceToLegacyCc(routing.source, routing.polarity);
     }
 
     // Writes one 32-bit design value; a runtime failure is thrown as its code.
-    void writeDesign(DesignWrite write, std::uint32_t value) {
-        (self().*write)(&value, 0, 2, true);
-    }
-    template <class T> void readDesign(DesignRead read, T* out, std::int32_t type) {
-        (self().*read)(out, 0, type, true);
+    void writeDesign(HxWritable write, std::uint32_t value) { self().setHx(write, &value, 0, 2, true); }
+    template <class T> void readDesign(HxReadable read, T* out, std::int32_t type) {
+        self().getHx(read, out, 0, type, true);
     }
 };
 

@@ -60,7 +60,7 @@ public:
             self().sdkShadow.FG_CAMERASIMULATOR_ENABLE, value, throwOnError,
             [&] { requireAllowed(Applet::Allowed::FG_CAMERASIMULATOR_ENABLE, value); },
             [&] {
-                write(&Applet::setHx_Device1_Process0_CameraSimulator_Enable_SelectSource,
+                write(Applet::Hx::Device1_Process0_CameraSimulator_Enable_SelectSource,
                       static_cast<std::uint32_t>(value));
             });
     }
@@ -76,9 +76,9 @@ public:
             [&] {
                 constexpr std::int32_t horizontal = 1;
                 constexpr std::int32_t vertical = 2;
-                write(&Applet::setHx_Device1_Process0_CameraSimulator_EnableX_Enable_Value,
+                write(Applet::Hx::Device1_Process0_CameraSimulator_EnableX_Enable_Value,
                       value == vertical ? 0u : 1u);
-                write(&Applet::setHx_Device1_Process0_CameraSimulator_Y_Divisor,
+                write(Applet::Hx::Device1_Process0_CameraSimulator_Y_Divisor,
                       value == horizontal ? 1u : 256u);
             });
     }
@@ -94,7 +94,7 @@ public:
                     throw codes::kValueNotAllowed;
                 }
             },
-            [&] { write(&Applet::setHx_Device1_Process0_CameraSimulator_Offset_Value, value); });
+            [&] { write(Applet::Hx::Device1_Process0_CameraSimulator_Offset_Value, value); });
     }
     void get_FG_CAMERASIMULATOR_PATTERN_OFFSET(std::uint32_t* out) {
         *checkedOut(out) = self().sdkShadow.FG_CAMERASIMULATOR_PATTERN_OFFSET;
@@ -107,7 +107,7 @@ public:
             [&] { requireAllowed(Applet::Allowed::FG_CAMERASIMULATOR_ROLL, value); },
             [&] {
                 constexpr std::int32_t on = 1;
-                write(&Applet::setHx_Device1_Process0_CameraSimulator_Frame_Divisor, value == on ? 256u : 1u);
+                write(Applet::Hx::Device1_Process0_CameraSimulator_Frame_Divisor, value == on ? 256u : 1u);
             });
     }
     void get_FG_CAMERASIMULATOR_ROLL(std::int32_t* out) {
@@ -124,10 +124,9 @@ public:
                 constexpr std::int32_t risingEdgeTriggersLine = 8;
                 std::uint32_t freeRunSelect = value == freeRun ? 1u : 0u;
                 std::uint32_t valveMode = value == risingEdgeTriggersLine ? 1u : 2u;
-                write(&Applet::setHx_Device1_Process0_CameraSimulator_TriggerValve_FreeRun_Select,
+                write(Applet::Hx::Device1_Process0_CameraSimulator_TriggerValve_FreeRun_Select,
                       freeRunSelect);
-                write(&Applet::setHx_Device1_Process0_CameraSimulator_TriggerValve_TriggerValve_Mode,
-                      valveMode);
+                write(Applet::Hx::Device1_Process0_CameraSimulator_TriggerValve_TriggerValve_Mode, valveMode);
             });
     }
     void get_FG_CAMERASIMULATOR_TRIGGER_MODE(std::int32_t* out) {
@@ -237,9 +236,9 @@ public:
         }
         state().width = static_cast<std::uint32_t>(roundedWidth);
         state().lineGap = static_cast<std::uint32_t>(roundedGap);
-        write(&Applet::setHx_Device1_Process0_CameraSimulator_Size_ImageWidth,
+        write(Applet::Hx::Device1_Process0_CameraSimulator_Size_ImageWidth,
               static_cast<std::uint32_t>((roundedWidth + roundedGap) / kPixelsPerClock));
-        write(&Applet::setHx_Device1_Process0_CameraSimulator_LineGap_Number,
+        write(Applet::Hx::Device1_Process0_CameraSimulator_LineGap_Number,
               static_cast<std::uint32_t>(roundedWidth / kPixelsPerClock));
     }
 
@@ -253,9 +252,9 @@ public:
         }
         state().height = height;
         state().frameGap = frameGap;
-        write(&Applet::setHx_Device1_Process0_CameraSimulator_Size_ImageHeight,
+        write(Applet::Hx::Device1_Process0_CameraSimulator_Size_ImageHeight,
               static_cast<std::uint32_t>(period));
-        write(&Applet::setHx_Device1_Process0_CameraSimulator_FrameGap_Number, height);
+        write(Applet::Hx::Device1_Process0_CameraSimulator_FrameGap_Number, height);
     }
 
     // ---- speed ----
@@ -267,7 +266,7 @@ public:
             [&] { requireAllowed(Applet::Allowed::FG_CAMERASIMULATOR_SELECT_MODE, value); },
             [&] {
                 showAccessOfMode(value);
-                write(&Applet::setHx_Device1_Process0_CameraSimulator_ControlPixelClock_Mode,
+                write(Applet::Hx::Device1_Process0_CameraSimulator_ControlPixelClock_Mode,
                       value == kPixelFrequency ? 0u : 1u);
                 // The line-rate bound of the width in effect before the line is written again: a
                 // width not yet rounded to whole clocks (the start value) counts as it is.
@@ -318,13 +317,11 @@ public:
                 }
             },
             [&] {
-                write(&Applet::setHx_Device1_Process0_CameraSimulator_PixelFrequency_ActivePixel_Number,
-                      active);
-                write(&Applet::setHx_Device1_Process0_CameraSimulator_PixelFrequency_RepeatPat_Divisor,
+                write(Applet::Hx::Device1_Process0_CameraSimulator_PixelFrequency_ActivePixel_Number, active);
+                write(Applet::Hx::Device1_Process0_CameraSimulator_PixelFrequency_RepeatPat_Divisor,
                       kPixelSequenceClocks / active);
-                write(
-                    &Applet::setHx_Device1_Process0_CameraSimulator_PixelFrequency_SequenceLength_ImageWidth,
-                    kPixelSequenceClocks);
+                write(Applet::Hx::Device1_Process0_CameraSimulator_PixelFrequency_SequenceLength_ImageWidth,
+                      kPixelSequenceClocks);
                 state().cachedFrameRate = computeSimulatorFrameRate(mode());
             });
     }
@@ -337,7 +334,8 @@ public:
     void get_FG_CAMERASIMULATOR_ACTIVE(std::uint32_t* out) {
         checkedOut(out);
         if (mode() == kPixelFrequency) {
-            self().getHx_Device1_Process0_CameraSimulator_PixelFrequency_ActivePixel_Number(out, 0, 2, true);
+            self().getHx(Applet::Hx::Device1_Process0_CameraSimulator_PixelFrequency_ActivePixel_Number, out,
+                         0, 2, true);
         }
     }
     void get_FG_CAMERASIMULATOR_PASSIVE(std::uint32_t* out) {
@@ -485,7 +483,7 @@ private:
     static constexpr std::uint32_t kStartSize = 1024;
     static constexpr double kStartFrameRate = 10.0;
     static constexpr std::uint32_t kPixelsPerClock = Applet::kCameraSimulator.pixelsPerClock;
-    static constexpr double kClockPeriod = 8e-9;                // seconds per design clock
+    static constexpr double kClockPeriod = 8e-9; // seconds per design clock
     // MHz: half a clock of pixels per 2000-clock sequence, the least that rounds to one active
     // clock; said as a bound so that no rounding a hair below it lets a frequency in.
     static constexpr double kLowestPixelFrequency = kPixelsPerClock * 0.03125;
@@ -529,10 +527,10 @@ private:
     }
 
     std::uint32_t activeClocks() {
-        return read(&Applet::getHx_Device1_Process0_CameraSimulator_PixelFrequency_ActivePixel_Number);
+        return read(Applet::Hx::Device1_Process0_CameraSimulator_PixelFrequency_ActivePixel_Number);
     }
     std::uint32_t sequenceLength() {
-        return read(&Applet::getHx_Device1_Process0_CameraSimulator_PixelFrequency_SequenceLength_ImageWidth);
+        return read(Applet::Hx::Device1_Process0_CameraSimulator_PixelFrequency_SequenceLength_ImageWidth);
     }
 
     // The largest line rate: the current width plus one clock of blanking at the full pixel rate.
@@ -586,9 +584,9 @@ private:
     }
     // The clocks of one sequence, then how many of them carry pixels.
     void writeSequence(std::uint32_t clocks, std::uint32_t active) {
-        write(&Applet::setHx_Device1_Process0_CameraSimulator_PixelFrequency_SequenceLength_ImageWidth,
+        write(Applet::Hx::Device1_Process0_CameraSimulator_PixelFrequency_SequenceLength_ImageWidth,
               clocks);
-        write(&Applet::setHx_Device1_Process0_CameraSimulator_PixelFrequency_ActivePixel_Number, active);
+        write(Applet::Hx::Device1_Process0_CameraSimulator_PixelFrequency_ActivePixel_Number, active);
     }
 
     void showAccessOfMode(std::int32_t speedMode) {
@@ -657,9 +655,9 @@ private:
         return std::int64_t{kMaxFrameLines} - std::int64_t{self().sdkShadow.FG_CAMERASIMULATOR_HEIGHT};
     }
 
-    // One 32-bit design value through its accessor, failures raised.
-    template <class Accessor> void write(Accessor accessor, std::uint32_t value) {
-        (self().*accessor)(&value, 0, 2, true);
+    // One 32-bit design value, failures raised.
+    void write(HxWritable parameter, std::uint32_t value) {
+        self().setHx(parameter, &value, 0, 2, true);
         ++designWrites;
     }
 
@@ -708,9 +706,9 @@ private:
             throw;
         }
     }
-    template <class Accessor> std::uint32_t read(Accessor accessor) {
+    std::uint32_t read(HxReadable parameter) {
         std::uint32_t value = 0;
-        (self().*accessor)(&value, 0, 2, true);
+        self().getHx(parameter, &value, 0, 2, true);
         return value;
     }
 

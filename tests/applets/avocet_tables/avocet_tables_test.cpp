@@ -109,12 +109,14 @@ TEST(AvocetTables, DesignParametersHaveOneRowEachAndTheAccessorsTheirCallersUse)
     }
     double gain = 1.0;
     std::uint64_t value = 0;
-    probe.setHx_Device1_Process0_WhiteBalance_White_RedCoefficient(&gain, 0, 5, true);
-    probe.setHx_Device1_Process0_WhiteBalance_White_GreenCoefficient(&gain, 0, 5, true);
-    probe.setHx_Device1_Process0_LookupTable_B_LUTcontent(&value, 0, 0x1002, true);
-    probe.getHx_Device1_Process0_Trigger_Trigger_EncoderCompensationCount(&value, 0, 2, true);
-    probe.setHx_Device1_Process1_Trigger_Events_SelectCustomSignalEvent1_Polarity_Invert(&value, 0, 2, true);
-    probe.getHx_Device1_Process1_Trigger_Analyzer_Difference_Status(&value, 0, 3, true);
+    probe.setHx(AccessorProbe::Hx::Device1_Process0_WhiteBalance_White_RedCoefficient, &gain, 0, 5, true);
+    probe.setHx(AccessorProbe::Hx::Device1_Process0_WhiteBalance_White_GreenCoefficient, &gain, 0, 5, true);
+    probe.setHx(AccessorProbe::Hx::Device1_Process0_LookupTable_B_LUTcontent, &value, 0, 0x1002, true);
+    probe.getHx(AccessorProbe::Hx::Device1_Process0_Trigger_Trigger_EncoderCompensationCount, &value, 0, 2,
+                true);
+    probe.setHx(AccessorProbe::Hx::Device1_Process1_Trigger_Events_SelectCustomSignalEvent1_Polarity_Invert,
+                &value, 0, 2, true);
+    probe.getHx(AccessorProbe::Hx::Device1_Process1_Trigger_Analyzer_Difference_Status, &value, 0, 3, true);
     EXPECT_EQ(probe.written, (std::vector<std::int32_t>{1059, 1061, 1020, 1143}));
     EXPECT_EQ(probe.read, (std::vector<std::int32_t>{1076, 1138}));
     EXPECT_STREQ(kHxRows[0].name, "Device1_Process0_Buffer_0_DRAM_A_0_RamAddressWidth");

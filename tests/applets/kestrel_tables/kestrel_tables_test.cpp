@@ -64,9 +64,11 @@ TEST(KestrelTables, DesignParametersHaveOneRowEachAndBothAccessorsWhereBothAreUs
         probe.hxParameterIds[i] = static_cast<std::int32_t>(i) + 1000;
     }
     std::uint64_t value = 0;
-    probe.setHx_Device1_Process0_CameraSimulator_PixelFrequency_ActivePixel_Number(&value, 0, 2, true);
-    probe.getHx_Device1_Process0_CameraSimulator_PixelFrequency_ActivePixel_Number(&value, 0, 2, true);
-    probe.getHx_Device1_Process0_BoardStatus_FpgaDNA(&value, 0, 4, true);
+    probe.setHx(AccessorProbe::Hx::Device1_Process0_CameraSimulator_PixelFrequency_ActivePixel_Number, &value,
+                0, 2, true);
+    probe.getHx(AccessorProbe::Hx::Device1_Process0_CameraSimulator_PixelFrequency_ActivePixel_Number, &value,
+                0, 2, true);
+    probe.getHx(AccessorProbe::Hx::Device1_Process0_BoardStatus_FpgaDNA, &value, 0, 4, true);
     EXPECT_EQ(probe.written, std::vector<std::int32_t>{1037});
     EXPECT_EQ(probe.read, (std::vector<std::int32_t>{1037, 1067}));
 

@@ -145,11 +145,15 @@ TEST(MerlinTables, DesignParametersHaveOneRowEachAndTheAccessorsTheirCallersUse)
         probe.hxParameterIds[i] = static_cast<std::int32_t>(i) + 1000;
     }
     std::uint32_t value = 0;
-    probe.setHx_Device1_Process0_LookupTable_LookupTable_LUTcontent(&value, 0, 0x1000, true);
-    probe.setHx_Device1_Process0_LookupTable_EnableLUT_Value(&value, 0, 2, true);
-    probe.getHx_Device1_Process1_Trigger_TriggerCam0_InputStatistics_ClearMinMax_Value(&value, 0, 2, true);
-    probe.setHx_Device1_Process1_Trigger_TriggerCam0_InputStatistics_ClearMinMax_Value(&value, 0, 2, true);
-    probe.setHx_Device1_Process1_Trigger_TriggerCam0_OutputEvent_Select_Select(&value, 0, 2, true);
+    probe.setHx(AccessorProbe::Hx::Device1_Process0_LookupTable_LookupTable_LUTcontent, &value, 0, 0x1000,
+                true);
+    probe.setHx(AccessorProbe::Hx::Device1_Process0_LookupTable_EnableLUT_Value, &value, 0, 2, true);
+    probe.getHx(AccessorProbe::Hx::Device1_Process1_Trigger_TriggerCam0_InputStatistics_ClearMinMax_Value,
+                &value, 0, 2, true);
+    probe.setHx(AccessorProbe::Hx::Device1_Process1_Trigger_TriggerCam0_InputStatistics_ClearMinMax_Value,
+                &value, 0, 2, true);
+    probe.setHx(AccessorProbe::Hx::Device1_Process1_Trigger_TriggerCam0_OutputEvent_Select_Select, &value, 0,
+                2, true);
     EXPECT_EQ(probe.written, (std::vector<std::int32_t>{1039, 1087, 1108, 1163}));
     EXPECT_EQ(probe.read, (std::vector<std::int32_t>{1108}));
     EXPECT_STREQ(kHxRows[0].name, "Device1_Process0_Buffer_0_DRAM_A_0_DRAM_A_0_RamAddressWidth");

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "paraminfo/ParameterInfoStore.h"
+#include "wrapper/HxParameter.h" // the handles of the accessor probe in AppletTableRows.inc
 
 #include <gtest/gtest.h>
 

@@ -37,7 +37,7 @@ void FgHxWrapperImpl::set_FG_WIDTH(std::uint32_t value, bool throwOnError) {
                 throw codes::kValueNotAllowed;
             }
         },
-        [&] { setHx_Device1_Process0_Test_Unsigned(&sdkShadow.FG_WIDTH, 0, 2, true); });
+        [&] { setHx(Hx::Device1_Process0_Test_Unsigned, &sdkShadow.FG_WIDTH, 0, 2, true); });
 }
 void FgHxWrapperImpl::get_FG_WIDTH(std::uint32_t* out) {
     *checkedOut(out) = sdkShadow.FG_WIDTH;
@@ -51,7 +51,7 @@ void FgHxWrapperImpl::set_FG_PROCESSING_GAIN(double value, bool throwOnError) {
                 throw codes::kValueNotAllowed;
             }
         },
-        [&] { setHx_Device1_Process0_Test_Gain(&sdkShadow.FG_PROCESSING_GAIN, 0, 5, true); });
+        [&] { setHx(Hx::Device1_Process0_Test_Gain, &sdkShadow.FG_PROCESSING_GAIN, 0, 5, true); });
 }
 void FgHxWrapperImpl::get_FG_PROCESSING_GAIN(double* out) {
     *checkedOut(out) = sdkShadow.FG_PROCESSING_GAIN;
@@ -60,7 +60,9 @@ void FgHxWrapperImpl::get_FG_PROCESSING_GAIN(double* out) {
 void FgHxWrapperImpl::set_FG_DEBUGWRITEPIXEL(std::uint64_t value, bool throwOnError) {
     runSetter(
         sdkShadow.FG_DEBUGWRITEPIXEL, value, throwOnError, [] {},
-        [&] { setHx_Device1_Process0_Monitor_Inject_WritePixel(&sdkShadow.FG_DEBUGWRITEPIXEL, 0, 4, true); });
+        [&] {
+            setHx(Hx::Device1_Process0_Monitor_Inject_WritePixel, &sdkShadow.FG_DEBUGWRITEPIXEL, 0, 4, true);
+        });
 }
 void FgHxWrapperImpl::get_FG_DEBUGWRITEPIXEL(std::uint64_t* out) {
     *checkedOut(out) = sdkShadow.FG_DEBUGWRITEPIXEL;
@@ -78,7 +80,7 @@ void FgHxWrapperImpl::setField_FG_LUT_VALUE_GRAY(const FieldParameterAccess* rec
             throw codes::kValueNotAllowed;
         }
         FieldParameterAccess all{1, 0, static_cast<std::uint32_t>(table.size()), 0, table.data()};
-        setHx_Device1_Process0_Test_Table(&all, 0, 0x1000, true);
+        setHx(Hx::Device1_Process0_Test_Table, &all, 0, 0x1000, true);
     } catch (std::int32_t) {
         table = kept;
         if (throwOnError) {
