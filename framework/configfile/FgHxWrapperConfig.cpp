@@ -3,6 +3,7 @@
 #include "configfile/Fg_ConfigFileParser.h"
 #include "wrapper/FgHxWrapper.h"
 
+#include <atomic>
 #include <clocale>
 #include <string>
 
@@ -16,9 +17,12 @@ constexpr std::int32_t writeFailed = -5001;
 // process afterwards; where no such locale exists nothing changes. Numbers in the files do not
 // depend on it: the parser formats and reads them with a decimal point in any locale.
 void selectEnglishLocale() {
-    // NULL where the locale does not exist (POSIX systems): the process locale then stays as it was.
-    const char* selected = std::setlocale(LC_ALL, "English");
-    static_cast<void>(selected);
+    // NULL where the locale does not exist (POSIX systems): the process locale then stays as it was,
+    // and asking again would only search the system's locales again at every load and save.
+    static std::atomic<bool> missing{false};
+    if (!missing.load(std::memory_order_relaxed) && std::setlocale(LC_ALL, "English") == nullptr) {
+        missing.store(true, std::memory_order_relaxed);
+    }
 }
 
 } // namespace

@@ -2,88 +2,239 @@
 
 #include "configfile/TextScan.h"
 
+#include <cstdint>
 #include <cstring>
+#include <deque>
+#include <memory>
+#include <optional>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace {
 
-constexpr const char* errorText = "Error";
+constexpr std::string_view errorText = "Error";
+
+// The key names of the lines after a section, each with its first line, in the order they were
+// noted. A load asks for nearly every name, mostly in the order the file has them: so a lookup
+// first tries the entry after the one found last, and only then the hash table.
+class NameTable {
+public:
+    // The line noted for the name, or nullopt. The name's hash is computed only where the entry
+    // after the last one found does not answer, into hashed (0 where not).
+    std::optional<std::string_view> find(std::string_view name, std::uint64_t& hashed) {
+        if (cursor < entries.size() && entries[cursor].name == name) {
+            hashed = 0;
+            return entries[cursor++].line;
+        }
+        hashed = hash(name);
+        return findHashed(name, hashed);
+    }
+
+    // Notes the line for its name unless the name has one already; whether it was noted. The line
+    // is asked for (and kept) only then. A known hash of the name may be given (0: none).
+    template <class KeepLine> bool noteFirst(std::string_view name, std::uint64_t hashed, KeepLine&& keepLine) {
+        if (hashed == 0) {
+            hashed = hash(name);
+        }
+        if (findHashed(name, hashed)) {
+            return false;
+        }
+        if (2 * (entries.size() + 1) > slots.size()) {
+            grow();
+        }
+        if (entries.empty()) {
+            entries.reserve(slots.size() / 2); // an applet's file fits at once
+        }
+        const std::string_view line = keepLine();
+        entries.push_back({line.substr(0, name.size()), line, hashed});
+        place(entries.size() - 1);
+        return true;
+    }
+
+    // The next lookup tries the entry after the last one noted first.
+    void lookAfterLastNoted() { cursor = entries.size(); }
+
+private:
+    struct Entry {
+        std::string_view name;
+        std::string_view line;
+        std::uint64_t hash;
+    };
+
+    // Eight bytes at a time (names are some thirty characters long), the last eight overlapping the
+    // ones before; never 0, which stands for "not computed".
+    static std::uint64_t hash(std::string_view name) {
+        std::uint64_t value = (name.size() + 1) * 0x9E3779B97F4A7C15;
+        const auto mix = [&value](std::uint64_t word) {
+            value = (value ^ word) * 0xBF58476D1CE4E5B9;
+            value ^= value >> 31;
+        };
+        if (name.size() >= 8) {
+            std::uint64_t word = 0;
+            for (std::size_t i = 0; i + 8 < name.size(); i += 8) {
+                std::memcpy(&word, name.data() + i, 8);
+                mix(word);
+            }
+            std::memcpy(&word, name.data() + name.size() - 8, 8);
+            mix(word);
+        } else {
+            for (const char c : name) {
+                mix(static_cast<unsigned char>(c));
+            }
+        }
+        value = value * 0x94D049BB133111EB;
+        value ^= value >> 29;
+        return value != 0 ? value : 1;
+    }
+
+    std::optional<std::string_view> findHashed(std::string_view name, std::uint64_t hashed) {
+        if (slots.empty()) {
+            return std::nullopt;
+        }
+        for (std::size_t slot = hashed & mask();; slot = (slot + 1) & mask()) {
+            if (slots[slot] == 0) {
+                return std::nullopt;
+            }
+            const std::size_t entry = slots[slot] - 1;
+            if (entries[entry].hash == hashed && entries[entry].name == name) {
+                cursor = entry + 1;
+                return entries[entry].line;
+            }
+        }
+    }
+    std::size_t mask() const { return slots.size() - 1; }
+    void place(std::size_t entry) {
+        std::size_t slot = entries[entry].hash & mask();
+        while (slots[slot] != 0) {
+            slot = (slot + 1) & mask();
+        }
+        slots[slot] = static_cast<std::uint32_t>(entry + 1);
+    }
+    void grow() {
+        slots.assign(slots.empty() ? 256 : 2 * slots.size(), 0);
+        for (std::size_t entry = 0; entry < entries.size(); ++entry) {
+            place(entry);
+        }
+    }
+
+    std::vector<Entry> entries;
+    std::vector<std::uint32_t> slots; // entry number + 1, 0 where empty
+    std::size_t cursor = 0;           // the entry after the one found or noted last
+};
 
 } // namespace
 
+// What the lookups found. A file of up to kWholeFileLimit bytes (every configuration an applet
+// saves) is read whole once and its lines are views of that text; a larger one is read in chunks by
+// a reader per text searched for, and the lines noted are copied.
 struct Fg_ConfigFileParser::Index {
-    explicit Index(std::FILE* stream) : text(stream) {}
+    using LineReader = kalt::files::LineReader;
+    static constexpr std::size_t kWholeFileLimit = 1024 * 1024;
 
-    // The first line containing the text anywhere (npos when none does).
-    std::size_t lineContaining(std::string_view part) {
-        for (const auto& [searched, line] : containing) {
-            if (searched == part) {
-                return line;
-            }
-        }
-        const std::size_t line = text.findLineContaining(part);
-        containing.emplace_back(std::string(part), line);
-        return line;
+    // A text searched for: the first line containing it and, when it is a section, the lines after
+    // it by their names (the text before the first "="), each name's first line, noted as far as
+    // the lookups had to read on.
+    struct Found {
+        Found(std::string_view searched, LineReader reader) : part(searched), rest(std::move(reader)) {}
+
+        std::string part;
+        std::optional<std::string_view> line; // none: no line contains the text
+        LineReader rest;                      // reads on after that line
+        NameTable names;
+    };
+
+    // Reads the stream from where it stands: its start.
+    explicit Index(std::FILE* stream) : stream(stream), whole(kalt::files::readWholeText(stream, kWholeFileLimit)) {}
+
+    // A stream that fails to read (a folder, which some systems let fopen open) has no lines.
+    bool unreadable() const { return !whole && std::ferror(stream) != 0; }
+
+    LineReader reader() const { return whole ? LineReader(*whole) : LineReader(stream); }
+
+    // The line as long as the index lives.
+    std::string_view keep(std::string_view line, const LineReader& from) {
+        return from.viewsLast() ? line : std::string_view(copies.emplace_back(line));
     }
 
-    // The first line from the line starting at from on that begins with the key followed by "="
-    // (npos when none does).
-    std::size_t keyLine(std::size_t from, std::string_view key) {
-        if (key.find('=') != std::string_view::npos) {
-            // No line's name (its text before the first "=") can be such a key; search line by line.
-            for (std::size_t line = from; line < text.end(); line = text.nextLine(line)) {
-                const std::string_view candidate = text.lineAt(line);
-                if (candidate.starts_with(key) && candidate.size() > key.size() && candidate[key.size()] == '=') {
-                    return line;
-                }
-            }
-            return kalt::files::LineText::npos;
+    Found& search(std::string_view part) {
+        // Most lookups ask the section asked last.
+        if (!found.empty() && found.back()->part == part) {
+            return *found.back();
         }
-        Names* names = nullptr;
-        for (Names& candidate : sections) {
-            if (candidate.from == from) {
-                names = &candidate;
+        for (std::unique_ptr<Found>& candidate : found) {
+            if (candidate->part == part) {
+                std::swap(candidate, found.back());
+                return *found.back();
+            }
+        }
+        Found& search = *found.emplace_back(std::make_unique<Found>(part, reader()));
+        while (const auto line = search.rest.next()) {
+            if (line->find(part) != std::string_view::npos) {
+                search.line = keep(*line, search.rest);
                 break;
             }
         }
-        if (names == nullptr) {
-            names = &sections.emplace_back(Names{from, from, {}});
-        }
-        if (const auto found = names->first.find(key); found != names->first.end()) {
-            return found->second;
-        }
-        // Read on from where earlier lookups stopped, noting the first line of every name met.
-        while (names->readTo < text.end()) {
-            const std::size_t line = names->readTo;
-            const std::string_view content = text.lineAt(line);
-            names->readTo = line + content.size() + 1;
-            const std::size_t equals = content.find('=');
-            if (equals == std::string_view::npos) {
-                continue;
-            }
-            const std::string_view name = content.substr(0, equals);
-            names->first.emplace(name, line);
-            if (name == key) {
-                return line;
-            }
-        }
-        return kalt::files::LineText::npos;
+        return search;
     }
 
-    // The names of the lines from one line on (the one after a section line).
-    struct Names {
-        std::size_t from;
-        std::size_t readTo;                                      // lines before it are noted
-        std::unordered_map<std::string_view, std::size_t> first; // name -> its first line
-    };
+    // The first line after the section's line that begins with the key followed by "=".
+    std::optional<std::string_view> keyLine(Found& section, std::string_view key) {
+        if (!section.line) {
+            return std::nullopt;
+        }
+        if (key.find('=') != std::string_view::npos) {
+            return keyLineBySearch(section, key);
+        }
+        std::uint64_t keyHash = 0;
+        if (const auto known = section.names.find(key, keyHash)) {
+            return known;
+        }
+        // Read on from where earlier lookups stopped, noting the first line of every name met. In a
+        // file read whole, the rest of the section is noted at once (up to a line that begins a
+        // section): the lookups that follow mostly ask its keys in order, each then found at once.
+        std::optional<std::string_view> answer;
+        while (const auto line = section.rest.next()) {
+            const std::size_t equals = line->find('=');
+            if (equals != std::string_view::npos) {
+                const std::string_view name = line->substr(0, equals);
+                const bool isKey = !answer && name == key;
+                std::string_view kept;
+                if (section.names.noteFirst(name, isKey ? keyHash : 0, [&] { return kept = keep(*line, section.rest); }) &&
+                    isKey) {
+                    answer = kept;
+                    section.names.lookAfterLastNoted();
+                    if (!section.rest.viewsLast()) {
+                        break;
+                    }
+                }
+            }
+            if (answer && line->starts_with('[')) {
+                break;
+            }
+        }
+        return answer;
+    }
 
-    kalt::files::LineText text;
-    std::vector<std::pair<std::string, std::size_t>> containing;
-    std::vector<Names> sections;
+    // No line's name can be a key containing "=": such a key is searched line by line, from the
+    // section's line on.
+    std::optional<std::string_view> keyLineBySearch(const Found& section, std::string_view key) {
+        LineReader lines = reader();
+        bool after = false;
+        while (const auto line = lines.next()) {
+            if (after && line->starts_with(key) && line->size() > key.size() && (*line)[key.size()] == '=') {
+                return keep(*line, lines);
+            }
+            after = after || line->find(section.part) != std::string_view::npos;
+        }
+        return std::nullopt;
+    }
+
+    std::FILE* stream;
+    std::optional<std::string> whole; // the file's text when it is small
+    std::deque<std::string> copies;   // lines of a larger file that lookups noted
+    std::vector<std::unique_ptr<Found>> found;
 };
 
 void Fg_ConfigFileParser::FileCloser::operator()(std::FILE* stream) const {
@@ -91,11 +242,25 @@ void Fg_ConfigFileParser::FileCloser::operator()(std::FILE* stream) const {
     std::fclose(stream);
 }
 
-// Binary: the reader takes line ends alike on every build, CRLF included.
+// Binary: the reader takes line ends alike on every build, CRLF included. The file is read at once,
+// which also tells whether it can be read at all.
 Fg_ConfigFileParser::Fg_ConfigFileParser(const char* path, bool readMode) {
-    if (path != nullptr && checkFileType(path)) {
-        file.reset(kalt::files::openReadable(path, readMode ? "rb" : "r+b"));
+    if (path == nullptr || !checkFileType(path)) {
+        return;
     }
+    std::FILE* opened = std::fopen(path, readMode ? "rb" : "r+b");
+    if (opened == nullptr) {
+        return;
+    }
+    // Read whole or in chunks of the readers' own: a buffer of the stream would only copy them.
+    std::setvbuf(opened, nullptr, _IONBF, 0);
+    auto read = std::make_unique<Index>(opened);
+    if (read->unreadable()) {
+        std::fclose(opened);
+        return;
+    }
+    file.reset(opened);
+    lookups = std::move(read);
 }
 
 Fg_ConfigFileParser::~Fg_ConfigFileParser() = default;
@@ -108,11 +273,13 @@ bool Fg_ConfigFileParser::checkFileExist(const char* path) {
     return kalt::files::isReadableFile(path);
 }
 
+// Made again after a write to the file.
 Fg_ConfigFileParser::Index& Fg_ConfigFileParser::index() {
-    if (lines == nullptr) {
-        lines = std::make_unique<Index>(file.get());
+    if (lookups == nullptr) {
+        std::rewind(file.get());
+        lookups = std::make_unique<Index>(file.get());
     }
-    return *lines;
+    return *lookups;
 }
 
 bool Fg_ConfigFileParser::setSaveFile(const char* path) {
@@ -120,7 +287,7 @@ bool Fg_ConfigFileParser::setSaveFile(const char* path) {
         return false;
     }
     // Text mode: the files carry the platform's line ends, CRLF on Windows.
-    lines.reset();
+    lookups.reset();
     file.reset(std::fopen(path, "w"));
     return file != nullptr;
 }
@@ -133,7 +300,7 @@ void Fg_ConfigFileParser::write(const std::string& text) {
     if (file == nullptr) {
         return;
     }
-    lines.reset();
+    lookups.reset();
     std::fwrite(text.data(), 1, text.size(), file.get());
     std::fflush(file.get());
 }
@@ -175,59 +342,85 @@ void Fg_ConfigFileParser::writeConfigFileDoubleKey(const char* key, double value
 
 int Fg_ConfigFileParser::parseKeyFromLine(const char* key, std::string& value) {
     if (file != nullptr && key != nullptr) {
-        Index& found = index();
-        const std::size_t line = found.lineContaining(key);
-        if (line != kalt::files::LineText::npos) {
-            kalt::files::Tokenizer tokens(found.text.lineAt(line));
+        const Index::Found& found = index().search(key);
+        if (found.line) {
+            kalt::files::Tokenizer tokens(*found.line);
             tokens.next("='");
             value = std::string(tokens.next("='").value_or(std::string_view{}));
             return 0;
         }
     }
-    value = errorText;
+    value = std::string(errorText);
     return keyNotFound;
 }
 
-int Fg_ConfigFileParser::parseKey(const char* section, const char* key, std::string& value) {
-    value = errorText;
-    if (file == nullptr || section == nullptr || key == nullptr) {
-        return keyNotFound;
+std::optional<std::string_view> Fg_ConfigFileParser::valueOf(std::string_view section, std::string_view key) {
+    if (file == nullptr) {
+        return std::nullopt;
     }
-    Index& found = index();
-    const std::size_t sectionLine = found.lineContaining(section);
-    if (sectionLine == kalt::files::LineText::npos) {
-        return keyNotFound;
+    Index& lookup = index();
+    const std::optional<std::string_view> line = lookup.keyLine(lookup.search(section), key);
+    if (!line) {
+        return std::nullopt;
     }
-    const std::size_t line = found.keyLine(found.text.nextLine(sectionLine), key);
-    if (line == kalt::files::LineText::npos) {
-        return keyNotFound;
+    // The line begins with the key and "=": the key is the first token unless it holds a
+    // delimiter.
+    kalt::files::Tokenizer tokens(*line);
+    if (!key.empty() && key.find_first_of("=;") == std::string_view::npos) {
+        tokens = kalt::files::Tokenizer(line->substr(key.size() + 1));
+    } else {
+        tokens.next("=;");
     }
-    kalt::files::Tokenizer tokens(found.text.lineAt(line));
-    tokens.next("=;");
     const auto token = tokens.next("=;'");
     if (!token || token->empty() || token->front() == '\r' || token->front() == '\n') {
-        value.clear();
+        return std::string_view{};
+    }
+    return token;
+}
+
+int Fg_ConfigFileParser::parseKey(const char* section, const char* key, std::string& value) {
+    const std::optional<std::string_view> found =
+        section != nullptr && key != nullptr ? valueOf(section, key) : std::nullopt;
+    value = std::string(found.value_or(errorText));
+    return found ? 0 : keyNotFound;
+}
+
+namespace {
+
+// The section of a port as getPortSection writes it, without making a string of it at every key.
+class PortSection {
+public:
+    explicit PortSection(int port) : text{'[', 'P', 'o', 'r', 't', ' ', static_cast<char>('A' + port), ']'} {}
+    std::string_view view() const { return {text, sizeof text}; }
+
+private:
+    char text[8];
+};
+
+} // namespace
+
+std::string Fg_ConfigFileParser::getPortSection(int port) {
+    return std::string(PortSection(port).view());
+}
+
+template <class T> int Fg_ConfigFileParser::convert(const std::optional<std::string_view>& value, T* out) {
+    if (out == nullptr || !value || value->find(errorText) != std::string_view::npos) {
+        return -1;
+    }
+    if constexpr (std::is_same_v<T, double>) {
+        *out = kalt::files::toDouble(*value);
+    } else if constexpr (std::is_same_v<T, std::int32_t>) {
+        *out = kalt::files::toInt32(*value);
+    } else if constexpr (std::is_same_v<T, std::int64_t>) {
+        *out = kalt::files::toInt64(*value);
     } else {
-        value = std::string(*token);
+        *out = kalt::files::toUInt64(*value);
     }
     return 0;
 }
 
-std::string Fg_ConfigFileParser::getPortSection(int port) {
-    return std::string("[Port ") + static_cast<char>('A' + port) + "]";
-}
-
 template <class T> int Fg_ConfigFileParser::parseNumberKey(const char* section, const char* key, T* out) {
-    std::string value;
-    const int result = parseKey(section, key, value);
-    if (out == nullptr || result != 0 || value.find(errorText) != std::string::npos) {
-        return -1;
-    }
-    if constexpr (std::is_same_v<T, double>) {
-        return getDoubleValue(value, out);
-    } else {
-        return getIntValue(value, out);
-    }
+    return section != nullptr && key != nullptr ? convert(valueOf(section, key), out) : -1;
 }
 
 int Fg_ConfigFileParser::parseIntKey(const char* section, const char* key, std::int32_t* out) {
@@ -251,23 +444,28 @@ int Fg_ConfigFileParser::parseIntKeyFromHeader(const char* key, std::int32_t* ou
 }
 
 int Fg_ConfigFileParser::parsePortIntKey(int port, const char* key, std::int32_t* out) {
-    return key == nullptr ? -1 : parseIntKey(getPortSection(port).c_str(), key, out);
+    return key == nullptr ? -1 : convert(valueOf(PortSection(port).view(), key), out);
 }
 
 int Fg_ConfigFileParser::parsePortIntKey(int port, const char* key, std::uint64_t* out) {
-    return key == nullptr ? -1 : parseIntKey(getPortSection(port).c_str(), key, out);
+    return key == nullptr ? -1 : convert(valueOf(PortSection(port).view(), key), out);
 }
 
 int Fg_ConfigFileParser::parsePortIntKey(int port, const char* key, std::int64_t* out) {
-    return key == nullptr ? -1 : parseIntKey(getPortSection(port).c_str(), key, out);
+    return key == nullptr ? -1 : convert(valueOf(PortSection(port).view(), key), out);
 }
 
 int Fg_ConfigFileParser::parsePortDoubleKey(int port, const char* key, double* out) {
-    return key == nullptr ? -1 : parseDoubleKey(getPortSection(port).c_str(), key, out);
+    return key == nullptr ? -1 : convert(valueOf(PortSection(port).view(), key), out);
 }
 
 int Fg_ConfigFileParser::parsePortKey(int port, const char* key, std::string& value) {
-    return key == nullptr ? -1 : parseKey(getPortSection(port).c_str(), key, value);
+    if (key == nullptr) {
+        return -1;
+    }
+    const std::optional<std::string_view> found = valueOf(PortSection(port).view(), key);
+    value = std::string(found.value_or(errorText));
+    return found ? 0 : keyNotFound;
 }
 
 int Fg_ConfigFileParser::parsePortKey(int port, const char* key, char* destination,

@@ -12,16 +12,19 @@
 // section is found in a later one). Values cannot contain "=", ";" or apostrophes; lines may be of
 // any length.
 //
-// The file is read once, at the first lookup, and the lookups answer from what earlier ones found:
-// the line of each text searched for, and per section the first line of every key name after it,
-// collected as far as the lookups needed to read on. Loading a file thus takes time in proportion
-// to its size, whatever the number of keys read from it.
+// The lookups answer from what earlier ones found: the line of each text searched for, and per
+// section the first line of every key name after it, collected as the lookups read on. A file is
+// thus read about once whatever the number of keys read from it (each text searched for is read
+// for from the start up to its line, a section's keys from there on), in time proportional to its
+// size, and only in pieces: the memory it takes is that of the lines noted, not of the file.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 class Fg_ConfigFileParser {
 public:
@@ -100,11 +103,15 @@ private:
     struct Index;
 
     void write(const std::string& text);
+    // The value text of parseKey, without copying it; nullopt where parseKey answers keyNotFound.
+    std::optional<std::string_view> valueOf(std::string_view section, std::string_view key);
+    // A value text converted as the typed readers do; -1 for none (or one that reads "Error").
+    template <class T> static int convert(const std::optional<std::string_view>& value, T* out);
     template <class T> int parseNumberKey(const char* section, const char* key, T* out);
     Index& index();
 
     std::unique_ptr<std::FILE, FileCloser> file;
-    // The file's lines and what the lookups found in them; made at the first lookup, dropped when
-    // the file is written.
-    std::unique_ptr<Index> lines;
+    // What the lookups found in the file; made at the first lookup, dropped when the file is
+    // written.
+    std::unique_ptr<Index> lookups;
 };

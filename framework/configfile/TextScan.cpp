@@ -1,5 +1,6 @@
 #include "configfile/TextScan.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -219,93 +220,173 @@ bool isReadableFile(const char* path) {
     return true;
 }
 
-LineText::LineText(std::FILE* stream) {
+// A whole text keeps the lines with the file's line ends already settled: a line that had "\r\n"
+// ends in "\n", and one whose text a NUL ended ends in that NUL, its rest dropped. The reader then
+// finds each line's end and hands out views of the text as it stands.
+std::optional<std::string> readWholeText(std::FILE* stream, std::size_t limit) {
     if (stream == nullptr) {
-        return;
+        return std::nullopt;
     }
-    std::rewind(stream);
-    constexpr std::size_t kChunk = 64 * 1024;
-    std::vector<char> chunk(kChunk);
-    bool lineOpen = false;   // bytes of a line without its line feed yet
-    bool cut = false;        // the line met a NUL: the rest up to its line feed is dropped
-    bool pendingCr = false;  // a carriage return that is dropped if a line feed follows
+    // Grown as the file turns out to need, so that a small file takes little memory.
+    std::string text;
+    std::size_t size = 0;
     for (;;) {
-        const std::size_t count = std::fread(chunk.data(), 1, chunk.size(), stream);
-        if (count == 0) {
+        if (text.size() == size) {
+            if (size > limit) {
+                return std::nullopt;
+            }
+            text.resize(std::min(limit + 1, std::max<std::size_t>(16 * 1024, 2 * text.size())));
+        }
+        const std::size_t wanted = text.size() - size;
+        const std::size_t count = std::fread(text.data() + size, 1, wanted, stream);
+        size += count;
+        if (count < wanted) {
             break;
         }
-        // Each byte gives at most two (a line feed its NUL, a held carriage return itself).
-        std::size_t length = text.size();
-        text.resize(length + 2 * count + 1);
-        char* out = text.data();
-        for (std::size_t i = 0; i < count; ++i) {
-            const char c = chunk[i];
-            if (c == '\n') {
-                if (!cut) {
-                    out[length++] = '\n';
-                }
-                out[length++] = '\0';
-                lineOpen = cut = pendingCr = false;
-                continue;
-            }
-            lineOpen = true;
-            if (cut) {
-                continue;
-            }
-            if (pendingCr) {
-                out[length++] = '\r';
-                pendingCr = false;
-            }
-            if (c == '\r') {
-                pendingCr = true;
-            } else if (c == '\0') {
-                cut = true;
+    }
+    if (size > limit || std::ferror(stream) != 0) {
+        return std::nullopt;
+    }
+    text.resize(size);
+    // A file with LF line ends and no NUL (every file this build saves) stands as it is.
+    if (std::memchr(text.data(), '\r', size) == nullptr && std::memchr(text.data(), '\0', size) == nullptr) {
+        return text;
+    }
+    std::size_t out = 0;
+    for (std::size_t in = 0; in < size;) {
+        const char* start = text.data() + in;
+        const auto* feed = static_cast<const char*>(std::memchr(start, '\n', size - in));
+        const std::size_t length = feed != nullptr ? static_cast<std::size_t>(feed - start) : size - in;
+        const auto* nul = static_cast<const char*>(std::memchr(start, '\0', length));
+        const std::size_t kept = nul != nullptr ? static_cast<std::size_t>(nul - start) : length;
+        if (out != in) {
+            std::memmove(text.data() + out, start, kept);
+        }
+        out += kept;
+        in += length + (feed != nullptr ? 1 : 0);
+        if (nul != nullptr) {
+            text[out++] = '\0';
+        } else if (feed != nullptr) {
+            if (kept > 0 && text[out - 1] == '\r') {
+                text[out - 1] = '\n';
             } else {
-                out[length++] = c;
+                text[out++] = '\n';
             }
         }
-        text.resize(length);
     }
-    if (lineOpen) {
-        if (pendingCr && !cut) {
-            text.push_back('\r');
+    text.resize(out);
+    return text;
+}
+
+LineReader::LineReader(std::FILE* stream) : stream(stream) {
+    if (stream == nullptr || std::fseek(stream, 0, SEEK_SET) != 0 || std::fgetpos(stream, &position) != 0) {
+        exhausted = true;
+    }
+}
+
+LineReader::LineReader(std::string_view wholeText) : exhausted(true), data(wholeText) {}
+
+bool LineReader::refill() {
+    // Another reader may have moved the stream since this one read from it.
+    if (exhausted || std::fsetpos(stream, &position) != 0) {
+        exhausted = true;
+        return false;
+    }
+    constexpr std::size_t kChunk = 16 * 1024;
+    chunk.resize(kChunk);
+    const std::size_t count = std::fread(chunk.data(), 1, chunk.size(), stream);
+    data = std::string_view(chunk.data(), count);
+    begin = 0;
+    // Without its place a reader cannot go on; it still takes what it has read.
+    if (count == 0 || std::fgetpos(stream, &position) != 0) {
+        exhausted = true;
+    }
+    return count != 0;
+}
+
+std::optional<std::string_view> LineReader::next() {
+    if (stream == nullptr) {
+        // A whole text: its lines end in a line feed, in a NUL or at its end.
+        if (begin >= data.size()) {
+            return std::nullopt;
         }
-        text.push_back('\0');
+        const char* start = data.data() + begin;
+        const std::size_t available = data.size() - begin;
+        const auto* feed = static_cast<const char*>(std::memchr(start, '\n', available));
+        const std::size_t length = feed != nullptr ? static_cast<std::size_t>(feed - start) : available;
+        if (const auto* nul = static_cast<const char*>(std::memchr(start, '\0', length))) {
+            begin += static_cast<std::size_t>(nul - start) + 1;
+            return std::string_view(start, static_cast<std::size_t>(nul - start));
+        }
+        const std::size_t withFeed = feed != nullptr ? length + 1 : length;
+        begin += withFeed;
+        return std::string_view(start, withFeed);
     }
-}
-
-std::string_view LineText::lineAt(std::size_t start) const {
-    const std::size_t stop = text.find('\0', start);
-    return std::string_view(text).substr(start, stop - start);
-}
-
-std::size_t LineText::nextLine(std::size_t start) const {
-    const std::size_t stop = text.find('\0', start);
-    return stop == std::string::npos ? text.size() : stop + 1;
-}
-
-std::size_t LineText::findLineContaining(std::string_view part, std::size_t from) const {
-    if (from >= text.size() || part.find('\0') != std::string_view::npos) {
-        return npos;
+    line.clear();
+    bool any = false;
+    bool cut = false; // a NUL ended the line's text
+    while (begin < data.size() || refill()) {
+        const char* start = data.data() + begin;
+        const std::size_t available = data.size() - begin;
+        const auto* feed = static_cast<const char*>(std::memchr(start, '\n', available));
+        const std::size_t length = feed != nullptr ? static_cast<std::size_t>(feed - start) : available;
+        const auto* nul = cut ? nullptr : static_cast<const char*>(std::memchr(start, '\0', length));
+        if (!any && feed != nullptr && nul == nullptr && (length == 0 || start[length - 1] != '\r')) {
+            // The whole line in this chunk, as the file has it.
+            begin += length + 1;
+            return std::string_view(start, length + 1);
+        }
+        any = true;
+        if (!cut) {
+            line.append(start, nul != nullptr ? static_cast<std::size_t>(nul - start) : length);
+            cut = nul != nullptr;
+        }
+        if (feed == nullptr) {
+            begin = data.size();
+            continue;
+        }
+        begin += length + 1;
+        if (!cut) {
+            // Untouched by a NUL, the text is the file's bytes: a CR it ends with stood just before
+            // the line feed.
+            if (!line.empty() && line.back() == '\r') {
+                line.back() = '\n';
+            } else {
+                line.push_back('\n');
+            }
+        }
+        return std::string_view(line);
     }
-    const std::size_t found = text.find(part, from);
-    if (found == std::string::npos) {
-        return npos;
+    if (!any) {
+        return std::nullopt;
     }
-    const std::size_t before = found == 0 ? std::string::npos : text.rfind('\0', found - 1);
-    return before == std::string::npos ? 0 : before + 1;
+    return std::string_view(line);
 }
 
+// Delimiter sets have a few characters: a plain comparison beats a search call per character.
 std::optional<std::string_view> Tokenizer::next(std::string_view delimiters) {
-    const std::size_t start = rest.find_first_not_of(delimiters);
-    if (start == std::string_view::npos) {
+    const auto isDelimiter = [delimiters](char c) {
+        for (const char delimiter : delimiters) {
+            if (c == delimiter) {
+                return true;
+            }
+        }
+        return false;
+    };
+    std::size_t start = 0;
+    while (start < rest.size() && isDelimiter(rest[start])) {
+        ++start;
+    }
+    if (start == rest.size()) {
         rest = {};
         return std::nullopt;
     }
-    rest.remove_prefix(start);
-    const std::size_t end = rest.find_first_of(delimiters);
-    const std::string_view token = rest.substr(0, end);
-    rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+    std::size_t end = start;
+    while (end < rest.size() && !isDelimiter(rest[end])) {
+        ++end;
+    }
+    const std::string_view token = rest.substr(start, end - start);
+    rest = end == rest.size() ? std::string_view{} : rest.substr(end + 1);
     return token;
 }
 

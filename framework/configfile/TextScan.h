@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kalt::files {
 
@@ -24,34 +25,49 @@ std::FILE* openReadable(const char* path, const char* mode);
 // Whether openReadable succeeds with "rb".
 bool isReadableFile(const char* path);
 
-// The lines of a text file, read whole at construction. A line ends after a line feed (kept) or at
-// the end of the file, and may be of any length. A carriage return just before the line feed is
-// dropped, so that files saved with CRLF line ends read the same as LF files on every build; a
-// line's text ends at a NUL byte (the rest of that line, line feed included, is not part of it).
+// The lines of a text file. A line ends after a line feed (kept) or at the end of the file, and may
+// be of any length. A carriage return just before the line feed is dropped, so that files saved
+// with CRLF line ends read the same as LF files on every build; a line's text ends at a NUL byte
+// (the rest of that line, line feed included, is not part of it).
 //
-// The lines are kept one after the other, each followed by a NUL, so that a substring search over
-// the whole text finds the first line containing it; a line is named by the offset of its start.
-class LineText {
+// A reader takes them from the stream in chunks, from its start; each reader keeps its own place,
+// so several may take turns on one stream (one that found a section reads on from there while
+// another searches from the start). A small file is better read whole once (readWholeText) and its
+// lines taken from that text, by as many readers as need them, without copying.
+class LineReader {
 public:
-    static constexpr std::size_t npos = std::string_view::npos;
+    // The lines of the stream, read in chunks from its start.
+    explicit LineReader(std::FILE* stream);
+    // The lines of a text made by readWholeText.
+    explicit LineReader(std::string_view wholeText);
+    // Moved, a reader keeps its chunk (and the views into it); a copy would not.
+    LineReader(LineReader&&) = default;
+    LineReader& operator=(LineReader&&) = default;
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
 
-    LineText() = default;
-    // Reads the stream from its start to its end.
-    explicit LineText(std::FILE* stream);
-
-    bool empty() const { return text.empty(); }
-    // The text of the line starting at offset start (line feed included where it has one).
-    std::string_view lineAt(std::size_t start) const;
-    // The start of the line after the line starting at start; end() after the last line.
-    std::size_t nextLine(std::size_t start) const;
-    std::size_t end() const { return text.size(); }
-    // The start of the first line, from the line starting at from on, that contains the text
-    // anywhere; npos when none does.
-    std::size_t findLineContaining(std::string_view part, std::size_t from = 0) const;
+    // The next line, or nullopt at the end. The view stays valid until the next call, and for a
+    // reader of a whole text as long as that text.
+    std::optional<std::string_view> next();
+    // Whether the views of next() outlive the next call (a reader of a whole text).
+    bool viewsLast() const { return stream == nullptr; }
 
 private:
-    std::string text;
+    bool refill();
+
+    std::FILE* stream = nullptr;
+    std::fpos_t position{}; // where the next chunk starts
+    bool exhausted = false;
+    std::vector<char> chunk;
+    std::string_view data; // the chunk read, or the whole text
+    std::size_t begin = 0; // where its unread part starts
+    std::string line;      // a line spread over chunks or changed from the file's bytes
 };
+
+// The rest of the stream, from where it stands (its start for a stream just opened), prepared for
+// LineReader, when it has at most limit bytes; nullopt when it has more (or cannot be read:
+// std::ferror tells).
+std::optional<std::string> readWholeText(std::FILE* stream, std::size_t limit);
 
 // Splits a text at runs of delimiter characters, as strtok does, but keeps its position in the
 // object instead of in hidden global state.

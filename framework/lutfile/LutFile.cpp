@@ -33,8 +33,7 @@ bool LutFile::openForWrite(const char* path) {
     return stream != nullptr;
 }
 
-// Binary: the reader takes line ends alike on every build, CRLF included. The lines are read at
-// once; the lookups of the section then search them.
+// Binary: the reader takes line ends alike on every build, CRLF included.
 bool LutFile::openForRead(const char* path, bool readMode) {
     std::FILE* opened = kalt::files::openReadable(path, readMode ? "rb" : "r+b");
     if (opened == nullptr) {
@@ -42,13 +41,11 @@ bool LutFile::openForRead(const char* path, bool readMode) {
     }
     close();
     stream.reset(opened);
-    lines = kalt::files::LineText(stream.get());
     return true;
 }
 
 void LutFile::close() {
     stream.reset();
-    lines = kalt::files::LineText();
 }
 
 void LutFile::writeString(std::string_view text) {
@@ -119,15 +116,18 @@ int LutFile::writeGrayLut(const char* path, const LutTable& table) {
 }
 
 bool LutFile::findKey(std::string_view key, std::string& value, std::string_view delimiters) {
-    const std::size_t line = lines.findLineContaining(key);
-    if (line == kalt::files::LineText::npos) {
-        value = "Error";
-        return false;
+    kalt::files::LineReader reader(stream.get());
+    while (const auto line = reader.next()) {
+        if (line->find(key) == std::string_view::npos) {
+            continue;
+        }
+        kalt::files::Tokenizer tokens(*line);
+        tokens.next(delimiters);
+        value = std::string(tokens.next(delimiters).value_or(std::string_view{}));
+        return true;
     }
-    kalt::files::Tokenizer tokens(lines.lineAt(line));
-    tokens.next(delimiters);
-    value = std::string(tokens.next(delimiters).value_or(std::string_view{}));
-    return true;
+    value = "Error";
+    return false;
 }
 
 int LutFile::getIntKey(std::string_view key, std::int32_t& out, std::string_view delimiters) {
@@ -139,19 +139,27 @@ int LutFile::getIntKey(std::string_view key, std::int32_t& out, std::string_view
 
 void LutFile::readIntArray(std::vector<std::int32_t>& values, std::string_view delimiter,
                            std::string_view section) {
-    // Entries are read from the first line that contains the section on.
-    std::size_t next = lines.findLineContaining(section);
+    kalt::files::LineReader reader(stream.get());
+    bool sectionSeen = false;
     std::size_t i = 0;
     std::string pattern;
-    while (i < values.size() && next < lines.end()) {
-        const std::string_view line = lines.lineAt(next);
-        next = lines.nextLine(next);
-        pattern = kalt::files::formatUInt(i);
-        pattern.append(delimiter);
-        if (line.find(pattern) == std::string_view::npos) {
+    while (i < values.size()) {
+        const auto line = reader.next();
+        if (!line) {
+            break;
+        }
+        if (line->find(section) != std::string_view::npos) {
+            sectionSeen = true;
+        }
+        if (!sectionSeen) {
             continue;
         }
-        kalt::files::Tokenizer tokens(line);
+        pattern = kalt::files::formatUInt(i);
+        pattern.append(delimiter);
+        if (line->find(pattern) == std::string_view::npos) {
+            continue;
+        }
+        kalt::files::Tokenizer tokens(*line);
         tokens.next(delimiter);
         const auto value = tokens.next(delimiter);
         values[i] = value ? kalt::files::toInt32(*value) : 0;

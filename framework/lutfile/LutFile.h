@@ -10,8 +10,6 @@
 // makes the file unreadable.
 #pragma once
 
-#include "configfile/TextScan.h"
-
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -86,5 +84,4 @@ private:
     int finishWrite();
 
     std::unique_ptr<std::FILE, StreamCloser> stream;
-    kalt::files::LineText lines; // of the file open for reading
 };

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -214,6 +215,8 @@ TEST_F(ConfigFileTest, KeysAreFoundByTheLenientSearchRulesWithEitherLineEnd) {
                              "FG_WIDTH=1024;\n"
                              "FG_TWICE=1;\n"
                              "FG_TWICE=2;\n"
+                             "FG_EQ=IN=7;\n"
+                             "FG_SEMI;X=3;\n"
                              "FG_EMPTY='';\n"
                              "FG_BLANKS=  12;\n"
                              "FG_TEXT='a b';\n"
@@ -233,6 +236,9 @@ TEST_F(ConfigFileTest, KeysAreFoundByTheLenientSearchRulesWithEitherLineEnd) {
         {0, "FG_WIDTH", 0, "1024"},
         {0, "FG_WIDTHX", 0, "5"},
         {0, "FG_TWICE", 0, "1"}, // the first of two equal keys
+        {0, "FG_EQ=IN", 0, "IN"}, // values end at "=", ";" and apostrophes, keys too
+        {0, "FG_EQ", 0, "IN"},
+        {0, "FG_SEMI;X", 0, "X"},
         {0, "FG_EMPTY", 0, ""},
         {0, "FG_BLANKS", 0, "  12"},
         {0, "FG_TEXT", 0, "a b"},
@@ -244,10 +250,22 @@ TEST_F(ConfigFileTest, KeysAreFoundByTheLenientSearchRulesWithEitherLineEnd) {
         {1, "FG_WIDTHX", Fg_ConfigFileParser::keyNotFound, "Error"},
         {2, "FG_WIDTH", Fg_ConfigFileParser::keyNotFound, "Error"},
     };
-    for (const bool crlf : {false, true}) {
-        SCOPED_TRACE(crlf ? "CRLF" : "LF");
+    // A file of more than a mebibyte is read in chunks instead of whole: the same answers. Its
+    // padding (lines of 97 characters, so that lines cross the chunks' ends) holds no key.
+    std::string padding;
+    while (padding.size() < 1'200'000) {
+        padding += "# padding " + std::string(86, '-') + "\n";
+    }
+    const struct {
+        bool padded;
+        bool crlf;
+    } variants[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    for (const auto& variant : variants) {
+        SCOPED_TRACE(variant.crlf ? "CRLF" : "LF");
+        SCOPED_TRACE(variant.padded ? "padded" : "small");
+        const std::string content = (variant.padded ? padding : std::string()) + text;
         const std::string path = pathOf("search.rqc");
-        writeBytes(path, crlf ? files_test::withCrLf(text) : text);
+        writeBytes(path, variant.crlf ? files_test::withCrLf(content) : content);
         Fg_ConfigFileParser parser(path.c_str());
         ASSERT_TRUE(parser.isOpen());
         for (const auto& c : cases) {
@@ -409,6 +427,66 @@ TEST(NumberText, IntegersReadAsAtoiReadsThem) {
                              "", "abc", "007", "-0", "2147483647", "-2147483648", "1e3", "1.9"}) {
         EXPECT_EQ(kalt::files::toInt32(text), std::atoi(text)) << text;
         EXPECT_EQ(kalt::files::toInt64(text), std::atoi(text)) << text;
+    }
+}
+
+// The lines of a file as the readers take them, by the rules a plain reading of the bytes gives:
+// a line ends after a line feed or at the end, a CR just before the line feed is dropped, a NUL
+// ends the line's text. Read in chunks and read whole, on texts full of line ends, CRs and NULs
+// and with lines longer than a chunk.
+TEST_F(ConfigFileTest, LinesReadAlikeInChunksAndWhole) {
+    const auto expectedLines = [](const std::string& bytes) {
+        std::vector<std::string> lines;
+        std::size_t start = 0;
+        while (start < bytes.size()) {
+            const std::size_t feed = bytes.find('\n', start);
+            const std::size_t end = feed == std::string::npos ? bytes.size() : feed;
+            std::string line = bytes.substr(start, end - start);
+            if (const std::size_t nul = line.find('\0'); nul != std::string::npos) {
+                line.resize(nul);
+            } else if (feed != std::string::npos) {
+                if (!line.empty() && line.back() == '\r') {
+                    line.pop_back();
+                }
+                line += '\n';
+            }
+            lines.push_back(line);
+            start = feed == std::string::npos ? bytes.size() : feed + 1;
+        }
+        return lines;
+    };
+    std::mt19937 random(7);
+    const char pieces[] = {'\n', '\r', '\0', 'a', 'b', '='};
+    for (int round = 0; round < 30; ++round) {
+        std::string bytes;
+        const std::size_t size = random() % 3 == 0 ? random() % 64 : 20000 + random() % 60000;
+        while (bytes.size() < size) {
+            if (random() % 50 == 0) {
+                bytes += std::string(random() % 40000, 'x'); // longer than a chunk
+            }
+            bytes += pieces[random() % sizeof pieces];
+        }
+        const std::string path = pathOf("lines.txt");
+        writeBytes(path, bytes);
+        std::FILE* stream = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(stream, nullptr);
+        std::vector<std::string> inChunks;
+        kalt::files::LineReader chunked(stream);
+        while (const auto line = chunked.next()) {
+            inChunks.emplace_back(*line);
+        }
+        std::rewind(stream);
+        const std::optional<std::string> whole = kalt::files::readWholeText(stream, 1 << 20);
+        std::fclose(stream);
+        ASSERT_TRUE(whole.has_value());
+        std::vector<std::string> fromWhole;
+        kalt::files::LineReader wholeReader(*whole);
+        while (const auto line = wholeReader.next()) {
+            fromWhole.emplace_back(*line);
+        }
+        const std::vector<std::string> expected = expectedLines(bytes);
+        EXPECT_EQ(inChunks, expected) << "round " << round;
+        EXPECT_EQ(fromWhole, expected) << "round " << round;
     }
 }
 

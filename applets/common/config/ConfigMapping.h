@@ -30,6 +30,8 @@
 #include <span>
 #include <string>
 #include <type_traits>
+#include <utility>
+#include <variant>
 #include <vector>
 
 namespace kalt::applets::config {
@@ -91,6 +93,10 @@ struct DefaultValue {
     const char* text = nullptr;
 };
 
+// A value as the first pass of a load read it, in its row's file form (nothing before). The second
+// pass applies what the first read instead of reading the same key of the same file again.
+using ReadValue = std::variant<std::monostate, std::int32_t, std::int64_t, std::uint64_t, double, std::vector<char>>;
+
 // One row as the engine runs it. The operations are those of the row's columns; NULL where the
 // row takes no part.
 template <class Applet> struct Row {
@@ -102,8 +108,8 @@ template <class Applet> struct Row {
     bool hasDefault;
     DefaultValue defaultValue;
     void (*save)(Applet& applet, Fg_ConfigFileParser& parser, const char* key);
-    bool (*store)(Applet& applet, Fg_ConfigFileParser& parser, const char* key);
-    bool (*apply)(Applet& applet, Fg_ConfigFileParser& parser, const char* key);
+    bool (*store)(Applet& applet, Fg_ConfigFileParser& parser, const char* key, ReadValue& read);
+    bool (*apply)(Applet& applet, Fg_ConfigFileParser& parser, const char* key, ReadValue& read);
     void (*applyDefault)(Applet& applet, const DefaultValue& value);
 };
 
@@ -215,22 +221,28 @@ void saveRow(Applet& applet, Fg_ConfigFileParser& parser, const char* key) {
 }
 
 template <class Spec, class Applet>
-bool storeRow(Applet& applet, Fg_ConfigFileParser& parser, const char* key) {
+bool storeRow(Applet& applet, Fg_ConfigFileParser& parser, const char* key, ReadValue& read) {
     FileValue<Spec::kind> value;
     if (!readValue(parser, key, value)) {
         return false;
     }
     storeUnchecked(typename Spec::Access{}(applet, PartTag<Part::Stored>{}), value);
+    read = std::move(value);
     return true;
 }
 
+// The value the first pass read, or else the key read now.
 template <class Spec, class Applet>
-bool applyRow(Applet& applet, Fg_ConfigFileParser& parser, const char* key) {
-    FileValue<Spec::kind> value;
-    if (!readValue(parser, key, value)) {
-        return false;
+bool applyRow(Applet& applet, Fg_ConfigFileParser& parser, const char* key, ReadValue& read) {
+    using Value = FileValue<Spec::kind>;
+    if (!std::holds_alternative<Value>(read)) {
+        Value value;
+        if (!readValue(parser, key, value)) {
+            return false;
+        }
+        read = std::move(value);
     }
-    callSetter(applet, typename Spec::Access{}(applet, PartTag<Part::Setter>{}), value);
+    callSetter(applet, typename Spec::Access{}(applet, PartTag<Part::Setter>{}), std::get<Value>(read));
     return true;
 }
 
@@ -359,17 +371,20 @@ void saveValues(Applet& applet, Fg_ConfigFileParser& parser, std::span<const Row
 
 // Two passes: every stored value first, so that the setters of the second pass compute with the
 // file's values of rows both before and after their own. The first key that cannot be read ends
-// the load with false; so does an error code that escapes a setter.
+// the load with false; so does an error code that escapes a setter. A key of both passes is read
+// once: the file does not change during the load, so the second reading could only repeat the
+// first.
 template <class Applet>
 bool loadValues(Applet& applet, Fg_ConfigFileParser& parser, std::span<const Row<Applet>> rows) {
     try {
-        for (const Row<Applet>& row : rows) {
-            if (row.store != nullptr && !row.store(applet, parser, row.key)) {
+        std::vector<ReadValue> read(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].store != nullptr && !rows[i].store(applet, parser, rows[i].key, read[i])) {
                 return false;
             }
         }
-        for (const Row<Applet>& row : rows) {
-            if (row.apply != nullptr && !row.apply(applet, parser, row.key)) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].apply != nullptr && !rows[i].apply(applet, parser, rows[i].key, read[i])) {
                 return false;
             }
         }
