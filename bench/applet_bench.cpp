@@ -26,6 +26,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,7 @@ struct AppletBench {
     void** instance() { return &slot; }
     std::uint64_t device() const { return boards; }
     std::uint64_t churnDevice() const { return boards + 1; }
+    std::uint64_t loadDevice() const { return boards + 2; }
     std::uint64_t memoryDevice(std::size_t i) const { return boards + 0x100 + i; }
 };
 
@@ -321,6 +323,115 @@ void loadConfig(benchmark::State& state, AppletBench* a) {
     }
 }
 
+// Fg_loadConfig of a file that a fresh instance with the defaults saved, into another instance with
+// the defaults, against what applying the defaults costs at creation: creation with the defaults
+// (flags 0) less creation without (flags 1). Each iteration times a batch of loads and then a batch
+// of creation pairs (in turn with or without first), so that both meet the same load of the
+// machine, and each call meets the caches as its kind of call leaves them; the medians count (of
+// the loads, and of the pairs' differences). Counters (microseconds): load_us, defaults_us, their
+// ratio, and the medians of the two creations.
+void loadAgainstDefaults(benchmark::State& state, AppletBench* a) {
+    if (notReady(state, *a)) {
+        return;
+    }
+    constexpr int kBatch = 8;
+    using Clock = std::chrono::steady_clock;
+    const std::string file = a->configFile.string() + ".defaults.rqc";
+    std::int32_t error = 0;
+    void* loader = a->x().Std_entry(a->loadDevice(), &error, 0);
+    if (loader == nullptr) {
+        failed(state, "Std_entry", error != 0 ? error : -1);
+        return;
+    }
+    auto create = [&](std::uint32_t flags) {
+        void* created = a->x().Std_entry(a->churnDevice(), &error, flags);
+        if (created == nullptr) {
+            return false;
+        }
+        a->x().Fg_FreeGrabber(&created);
+        return true;
+    };
+    auto micros = [](Clock::time_point start) {
+        return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    };
+    std::vector<double> loads;
+    std::vector<double> with;
+    std::vector<double> without;
+    std::vector<double> differences;
+    bool ok = !failed(state, "Fg_saveConfig", a->x().Fg_saveConfig(&loader, file.c_str()));
+    for (auto _ : state) {
+        if (!ok) {
+            break;
+        }
+        for (int i = 0; i < kBatch && ok; ++i) {
+            const auto start = Clock::now();
+            ok = a->x().Fg_loadConfig(&loader, file.c_str()) == 0;
+            loads.push_back(micros(start));
+        }
+        for (int i = 0; i < kBatch && ok; ++i) {
+            double took[2] = {};
+            for (const std::uint32_t flags : {i % 2 == 0 ? 0u : 1u, i % 2 == 0 ? 1u : 0u}) {
+                const auto start = Clock::now();
+                ok = ok && create(flags);
+                took[flags] = micros(start);
+            }
+            with.push_back(took[0]);
+            without.push_back(took[1]);
+            differences.push_back(took[0] - took[1]);
+        }
+        if (!ok) {
+            state.SkipWithError("Fg_loadConfig or Std_entry failed");
+        }
+    }
+    a->x().Fg_FreeGrabber(&loader);
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    const double loadUs = medianOf(loads);
+    const double defaultsUs = medianOf(differences);
+    state.counters["load_us"] = loadUs;
+    state.counters["defaults_us"] = defaultsUs;
+    state.counters["ratio"] = defaultsUs > 0 ? loadUs / defaultsUs : 0;
+    state.counters["with_us"] = medianOf(with);
+    state.counters["without_us"] = medianOf(without);
+}
+
+// A saved file with range(0) MB of lines between its header and its port section: the load reads
+// it once, so its time grows in proportion to the size.
+void loadPadded(benchmark::State& state, AppletBench* a) {
+    const std::string saved = a->configFile.string() + ".padded-source.rqc";
+    const std::string file = a->configFile.string() + ".padded.rqc";
+    if (notReady(state, *a) || failed(state, "Fg_saveConfig", a->x().Fg_saveConfig(a->instance(), saved.c_str()))) {
+        return;
+    }
+    std::string text;
+    {
+        std::ifstream in(saved, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::size_t port = text.find("[Port A]");
+    const auto bytes = static_cast<std::size_t>(state.range(0)) * 1000 * 1000;
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(text.data(), static_cast<std::streamsize>(port));
+        std::string padding;
+        for (std::size_t written = 0, line = 0; written < bytes; ++line) {
+            padding = "FG_PADDING_" + std::to_string(line) + "=" + std::to_string(line * 7919 % 1000003) + ";\n";
+            out.write(padding.data(), static_cast<std::streamsize>(padding.size()));
+            written += padding.size();
+        }
+        out.write(text.data() + port, static_cast<std::streamsize>(text.size() - port));
+    }
+    for (auto _ : state) {
+        if (failed(state, "Fg_loadConfig", a->x().Fg_loadConfig(a->instance(), file.c_str()))) {
+            break;
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove(saved, ignored);
+    std::filesystem::remove(file, ignored);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
 // ---- memory ----
 
 // Resident set and its peak (KiB) from /proc/self/status.
@@ -514,6 +625,8 @@ void registerBenchmarks(AppletBench& a) {
     add("Fg_getParameterInfoXML", parameterInfoXml);
     add("Fg_saveConfig", saveConfig);
     add("Fg_loadConfig", loadConfig);
+    add("Fg_loadConfig_vs_defaults", loadAgainstDefaults);
+    add("Fg_loadConfig_padded_MB", loadPadded)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
     add("peak_memory/instances", peakMemory)->Arg(1)->Arg(16)->Iterations(1);
 }

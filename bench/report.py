@@ -15,6 +15,12 @@ TIME_TARGETS = {  # benchmark -> (limit in ns, as written)
 }
 SAVE_LOAD_TARGET = (1.5e6, "< 1.5 ms")  # the sum of the two medians
 RATIO_LIMIT = 1.5
+# Loading a file saved with the defaults against applying the defaults at creation (at most this
+# many times), and a file padded with lines before its port section (sizes in MB, the largest
+# within the time limit).
+LOAD_DEFAULTS_LIMIT = 1.5
+PADDED_MB = [10, 100]
+PADDED_TARGET = (2e9, "< 2 s")
 # The applet's call against the runtime's own, timed in alternating batches by one benchmark:
 # (benchmark, short name, applet label, runtime label)
 PAIRED = [
@@ -29,6 +35,8 @@ UNIT_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 
 def human(ns):
+    if ns >= 1e9:
+        return f"{ns / 1e9:.2f} s"
     if ns >= 1e6:
         return f"{ns / 1e6:.2f} ms"
     if ns >= 1e3:
@@ -141,6 +149,50 @@ class Table:
 
         self.row("`Fg_saveConfig` + `Fg_loadConfig`", SAVE_LOAD_TARGET[1], cell)
 
+    def load_against_defaults(self):
+        bench = "Fg_loadConfig_vs_defaults"
+
+        def counter(key, judge=False):
+            def cell(applet):
+                if self.failed(applet, bench):
+                    if judge:
+                        self.missed.append(f"{applet} load / defaults FAILED")
+                    return "FAILED"
+                b = self.entries.get(f"{applet}/{bench}")
+                if b is None:
+                    return None
+                if not judge:
+                    return human(b[key] * 1e3)
+                return self.judged(applet, "load / defaults", f"{b['ratio']:.2f}x",
+                                   0 < b["ratio"] <= LOAD_DEFAULTS_LIMIT)
+
+            return cell
+
+        self.row("`Fg_loadConfig` of a file saved with the defaults", "", counter("load_us"))
+        self.row("applying the defaults at creation (flags 0 less flags 1)", "", counter("defaults_us"))
+        self.row("ratio load / defaults", f"<= {LOAD_DEFAULTS_LIMIT:g}x", counter("ratio", True))
+
+    def padded_loads(self):
+        def bench(mb):
+            return f"Fg_loadConfig_padded_MB/{mb}"
+
+        for mb in PADDED_MB:
+            target = PADDED_TARGET if mb == max(PADDED_MB) else None
+            self.timed(bench(mb), f"`Fg_loadConfig`, {mb} MB of lines before the port section", target)
+
+        def per_mb(applet):
+            figures = []
+            for mb in PADDED_MB:
+                if self.failed(applet, bench(mb)):
+                    return "FAILED"
+                ns = self.medians.get(f"{applet}/{bench(mb)}")
+                if ns is None:
+                    return None
+                figures.append(ns / mb)
+            return " / ".join(human(f) for f in figures)
+
+        self.row("  per MB, " + " / ".join(f"{mb} MB" for mb in PADDED_MB), "", per_mb)
+
     def build(self):
         self.timed("create_free/flags:0", "`Std_entry` + `Fg_FreeGrabber`, flags 0 (defaults applied)",
                    TIME_TARGETS["create_free/flags:0"])
@@ -168,6 +220,8 @@ class Table:
         self.timed("Fg_saveConfig", "`Fg_saveConfig`")
         self.timed("Fg_loadConfig", "`Fg_loadConfig`")
         self.save_and_load()
+        self.load_against_defaults()
+        self.padded_loads()
         for count in MEMORY:
             bench = f"peak_memory/instances/{count}/iterations:1"
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,6 +83,46 @@ TEST_F(AppletFiles, SavedConfigurationLoadsBack) {
     // ".rqc" anywhere in the path will do.
     std::filesystem::create_directories(folder / "set.rqc");
     EXPECT_EQ(lib.Fg_saveConfig(&slot, pathOf("set.rqc/camera.cfg").c_str()), 0);
+}
+
+// The bytes of a file decide, never the build: Windows' text mode used to end a file at a Ctrl-Z
+// byte and to drop every CR of a CR CR LF line end, where Linux read on and dropped one.
+TEST_F(AppletFiles, FilesLoadAlikeOnEveryBuild) {
+    const std::string port = "\n[Port A]\nFG_WIDTH=800;\n";
+    const struct {
+        const char* what;
+        std::string content;
+        std::int32_t result;
+        std::uint32_t width; // after the load, from 320
+    } loads[] = {
+        {"CRLF line ends", files_test::withCrLf(miniHeader + port), 0, 800},
+        {"a Ctrl-Z byte before the port section", miniHeader + "\x1a" + port, 0, 800},
+        {"a Ctrl-Z line before the port section", files_test::withCrLf(miniHeader + "\x1a\n" + port), 0, 800},
+        // A CR is dropped before the line feed, the other stays: the header's section line is
+        // "[Kamerasektion]" and a CR, no section line.
+        {"CR CR LF line ends", [&] {
+             std::string text;
+             for (const char c : miniHeader + port) {
+                 text += c == '\n' ? std::string("\r\r\n") : std::string(1, c);
+             }
+             return text;
+         }(),
+         -5000, 320},
+        {"CR line ends (one line)", [&] {
+             std::string text = miniHeader + port;
+             std::replace(text.begin(), text.end(), '\n', '\r');
+             return text;
+         }(),
+         -5000, 320},
+    };
+    for (const auto& c : loads) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(setWidth(320), 0);
+        const std::string path = pathOf("bytes.rqc");
+        writeBytes(path, c.content);
+        EXPECT_EQ(lib.Fg_loadConfig(&slot, path.c_str()), c.result);
+        EXPECT_EQ(width(), c.width);
+    }
 }
 
 TEST_F(AppletFiles, RefusedConfigurationsAnswerTheirCodes) {

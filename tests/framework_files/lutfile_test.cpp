@@ -161,6 +161,18 @@ TEST_F(LutFileTest, CrLfFileReadsLikeLfFile) {
     EXPECT_EQ(b1.values, b2.values);
 }
 
+// A Ctrl-Z byte is a byte like any other on every build (Windows' text mode used to end the file
+// there): the entries after it are read.
+TEST_F(LutFileTest, ControlZEndsNoFile) {
+    const std::string path = pathOf("ctrlz.lut");
+    writeBytes(path, files_test::withCrLf("# Lut data file v1.1\n\n\n\n[gray]\n\nid=0;\nnrOfElements=3;\nformat=0;\n"
+                                          "number=0;\n0,5;\n\x1a\n1,6;\n2,7;\n"));
+    LutFile file;
+    LutTable table;
+    ASSERT_EQ(file.readLutSection(path.c_str(), table, "[gray]", twelveBit), 0);
+    EXPECT_THAT(table.values, ElementsAre(5, 6, 7));
+}
+
 // A file must not decide how much is allocated or put values into a table that cannot hold them.
 TEST_F(LutFileTest, CountsAndValuesOutsideTheTableMakeTheFileUnreadable) {
     const LutLimits eightBitOfFour{4, 0, 255};
