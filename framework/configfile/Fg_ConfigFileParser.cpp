@@ -38,18 +38,19 @@ public:
         if (hashed == 0) {
             hashed = hash(name);
         }
-        if (findHashed(name, hashed)) {
-            return false;
-        }
         if (2 * (entries.size() + 1) > slots.size()) {
             grow();
+        }
+        const std::size_t slot = slotOf(name, hashed);
+        if (slots[slot] != 0) {
+            return false;
         }
         if (entries.empty()) {
             entries.reserve(slots.size() / 2); // an applet's file fits at once
         }
         const std::string_view line = keepLine();
         entries.push_back({line.substr(0, name.size()), line, hashed});
-        place(entries.size() - 1);
+        slots[slot] = static_cast<std::uint32_t>(entries.size());
         return true;
     }
 
@@ -93,16 +94,24 @@ private:
         if (slots.empty()) {
             return std::nullopt;
         }
-        for (std::size_t slot = hashed & mask();; slot = (slot + 1) & mask()) {
-            if (slots[slot] == 0) {
-                return std::nullopt;
-            }
-            const std::size_t entry = slots[slot] - 1;
-            if (entries[entry].hash == hashed && entries[entry].name == name) {
-                cursor = entry + 1;
-                return entries[entry].line;
-            }
+        const std::size_t slot = slotOf(name, hashed);
+        if (slots[slot] == 0) {
+            return std::nullopt;
         }
+        cursor = slots[slot];
+        return entries[slots[slot] - 1].line;
+    }
+    // The slot that holds the name, or else the empty one where it would go.
+    std::size_t slotOf(std::string_view name, std::uint64_t hashed) const {
+        std::size_t slot = hashed & mask();
+        while (slots[slot] != 0) {
+            const Entry& entry = entries[slots[slot] - 1];
+            if (entry.hash == hashed && entry.name == name) {
+                break;
+            }
+            slot = (slot + 1) & mask();
+        }
+        return slot;
     }
     std::size_t mask() const { return slots.size() - 1; }
     void place(std::size_t entry) {
@@ -180,11 +189,11 @@ struct Fg_ConfigFileParser::Index {
     }
 
     // The first line after the section's line that begins with the key followed by "=".
-    std::optional<std::string_view> keyLine(Found& section, std::string_view key) {
+    std::optional<std::string_view> keyLine(Found& section, std::string_view key, bool keyHoldsEquals) {
         if (!section.line) {
             return std::nullopt;
         }
-        if (key.find('=') != std::string_view::npos) {
+        if (keyHoldsEquals) {
             return keyLineBySearch(section, key);
         }
         std::uint64_t keyHash = 0;
@@ -358,15 +367,21 @@ std::optional<std::string_view> Fg_ConfigFileParser::valueOf(std::string_view se
     if (file == nullptr) {
         return std::nullopt;
     }
+    bool holdsEquals = false;
+    bool holdsSemicolon = false;
+    for (const char c : key) {
+        holdsEquals = holdsEquals || c == '=';
+        holdsSemicolon = holdsSemicolon || c == ';';
+    }
     Index& lookup = index();
-    const std::optional<std::string_view> line = lookup.keyLine(lookup.search(section), key);
+    const std::optional<std::string_view> line = lookup.keyLine(lookup.search(section), key, holdsEquals);
     if (!line) {
         return std::nullopt;
     }
     // The line begins with the key and "=": the key is the first token unless it holds a
     // delimiter.
     kalt::files::Tokenizer tokens(*line);
-    if (!key.empty() && key.find_first_of("=;") == std::string_view::npos) {
+    if (!key.empty() && !holdsEquals && !holdsSemicolon) {
         tokens = kalt::files::Tokenizer(line->substr(key.size() + 1));
     } else {
         tokens.next("=;");

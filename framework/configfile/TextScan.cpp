@@ -284,7 +284,8 @@ LineReader::LineReader(std::FILE* stream) : stream(stream) {
     }
 }
 
-LineReader::LineReader(std::string_view wholeText) : exhausted(true), data(wholeText) {}
+LineReader::LineReader(std::string_view wholeText)
+    : exhausted(true), data(wholeText), wholeHoldsNul(wholeText.find('\0') != std::string_view::npos) {}
 
 bool LineReader::refill() {
     // Another reader may have moved the stream since this one read from it.
@@ -314,7 +315,7 @@ std::optional<std::string_view> LineReader::next() {
         const std::size_t available = data.size() - begin;
         const auto* feed = static_cast<const char*>(std::memchr(start, '\n', available));
         const std::size_t length = feed != nullptr ? static_cast<std::size_t>(feed - start) : available;
-        if (const auto* nul = static_cast<const char*>(std::memchr(start, '\0', length))) {
+        if (const auto* nul = wholeHoldsNul ? static_cast<const char*>(std::memchr(start, '\0', length)) : nullptr) {
             begin += static_cast<std::size_t>(nul - start) + 1;
             return std::string_view(start, static_cast<std::size_t>(nul - start));
         }

@@ -62,6 +62,7 @@ private:
     std::string_view data; // the chunk read, or the whole text
     std::size_t begin = 0; // where its unread part starts
     std::string line;      // a line spread over chunks or changed from the file's bytes
+    bool wholeHoldsNul = false; // a whole text with lines that a NUL ends
 };
 
 // The rest of the stream, from where it stands (its start for a stream just opened), prepared for
