@@ -411,8 +411,10 @@ template <class Applet> void applyDefaults(Applet& applet, std::span<const Row<A
 } // namespace kalt::applets::config
 
 // A row of an applet's configuration table (see the top of this file). The lambda is the row's
-// only reach into the applet: the engine asks it for the part a column needs.
-#define KALT_CONFIG_ROW(NAME, KIND, SAVED, LOADED, DEFAULT)                                                  \
+// only reach into the applet: the engine asks it for the part a column needs. GETTER is the
+// getter's member pointer as seen from the applet type `Applet_`; SETTER_RETURN returns the
+// setter's, or is empty for a row that is never applied.
+#define KALT_CONFIG_ROW_REACHING(NAME, KIND, SAVED, LOADED, DEFAULT, GETTER, SETTER_RETURN)                  \
     ::kalt::applets::config::row(#NAME, KIND, SAVED, LOADED, DEFAULT,                                        \
                                  [](auto& applet, auto part) -> decltype(auto) {                             \
                                      using Part_ = ::kalt::applets::config::Part;                            \
@@ -420,11 +422,16 @@ template <class Applet> void applyDefaults(Applet& applet, std::span<const Row<A
                                      if constexpr (decltype(part)::value == Part_::Stored) {                 \
                                          return (applet.sdkShadow.NAME);                                     \
                                      } else if constexpr (decltype(part)::value == Part_::Getter) {          \
-                                         return &Applet_::get_##NAME;                                        \
+                                         return GETTER;                                                      \
                                      } else {                                                                \
-                                         return &Applet_::set_##NAME;                                        \
+                                         SETTER_RETURN                                                       \
                                      }                                                                       \
                                  })
+
+// The row of a parameter with its own getter and setter, get_NAME and set_NAME.
+#define KALT_CONFIG_ROW(NAME, KIND, SAVED, LOADED, DEFAULT)                                                  \
+    KALT_CONFIG_ROW_REACHING(NAME, KIND, SAVED, LOADED, DEFAULT, &Applet_::get_##NAME,                       \
+                             return &Applet_::set_##NAME;)
 
 // The applet's three operations on its configuration table: save, load (two passes) and the
 // defaults of creation, where a default the setter refuses is dropped and its stored value kept.

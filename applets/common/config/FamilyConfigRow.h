@@ -11,15 +11,5 @@
 #include <type_traits>
 
 #define KALT_CONFIG_FAMILY_ROW(NAME, KIND, SAVED, LOADED, DEFAULT, GETTER, ...)                              \
-    ::kalt::applets::config::row(#NAME, KIND, SAVED, LOADED, DEFAULT,                                        \
-                                 [](auto& applet, auto part) -> decltype(auto) {                             \
-                                     using Part_ = ::kalt::applets::config::Part;                            \
-                                     using Applet_ = std::remove_cvref_t<decltype(applet)>;                  \
-                                     if constexpr (decltype(part)::value == Part_::Stored) {                 \
-                                         return (applet.sdkShadow.NAME);                                     \
-                                     } else if constexpr (decltype(part)::value == Part_::Getter) {          \
-                                         return &Applet_::template GETTER;                                   \
-                                     } else {                                                                \
-                                         __VA_OPT__(return &Applet_::template __VA_ARGS__;)                  \
-                                     }                                                                       \
-                                 })
+    KALT_CONFIG_ROW_REACHING(NAME, KIND, SAVED, LOADED, DEFAULT, &Applet_::template GETTER,                   \
+                             __VA_OPT__(return &Applet_::template __VA_ARGS__;))
