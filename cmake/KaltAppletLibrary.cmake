@@ -75,3 +75,38 @@ function(kalt_applet_libraries variable)
     endforeach()
     set(${variable} ${result} PARENT_SCOPE)
 endfunction()
+
+# The parameter tables an applet is compiled from (SdkParameters.def, ParameterTree.def,
+# ConfigRows.def) are expanded by cmake/ParameterTables.py from the applet's Parameters.toml and
+# the capability tables it lists, into generated/applets/<folder>/.
+find_package(Python3 3.11 REQUIRED COMPONENTS Interpreter)
+file(GLOB KALT_CAPABILITY_TABLES CONFIGURE_DEPENDS
+     ${PROJECT_SOURCE_DIR}/framework/wrapper/*Parameters.toml
+     ${PROJECT_SOURCE_DIR}/applets/common/*/Parameters.toml)
+set(KALT_GENERATED_APPLETS ${CMAKE_BINARY_DIR}/generated/applets CACHE INTERNAL "")
+
+# kalt_applet_parameter_tables(<folder>): the rule and the target kalt_<folder>_parameter_tables.
+function(kalt_applet_parameter_tables folder)
+    set(out ${KALT_GENERATED_APPLETS}/${folder})
+    set(applet ${PROJECT_SOURCE_DIR}/applets/${folder}/Parameters.toml)
+    set(outputs ${out}/SdkParameters.def ${out}/ParameterTree.def ${out}/ConfigRows.def)
+    add_custom_command(
+        OUTPUT ${outputs}
+        COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/cmake/ParameterTables.py
+                --ids ${PROJECT_SOURCE_DIR}/framework/wrapper/SdkIds.def --applet ${applet}
+                --out-dir ${out} ${KALT_CAPABILITY_TABLES}
+        # The script rewrites a table only when its text changes; the stamp tells Ninja it ran.
+        COMMAND ${CMAKE_COMMAND} -E touch ${outputs}
+        DEPENDS ${PROJECT_SOURCE_DIR}/cmake/ParameterTables.py ${applet} ${KALT_CAPABILITY_TABLES}
+                ${PROJECT_SOURCE_DIR}/framework/wrapper/SdkIds.def
+        COMMENT "Expanding the ${folder} parameter tables"
+        VERBATIM)
+    add_custom_target(kalt_${folder}_parameter_tables DEPENDS ${outputs})
+endfunction()
+
+# kalt_use_parameter_tables(<target> <folder>): <target> includes the applet's expanded tables,
+# by their own name ("SdkParameters.def") and by the applet's ("kestrel/SdkParameters.def").
+function(kalt_use_parameter_tables target folder)
+    add_dependencies(${target} kalt_${folder}_parameter_tables)
+    target_include_directories(${target} PRIVATE ${KALT_GENERATED_APPLETS}/${folder} ${KALT_GENERATED_APPLETS})
+endfunction()

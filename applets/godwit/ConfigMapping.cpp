@@ -8,10 +8,7 @@
 // window, and the area trigger mode and state before the trigger rate.
 #include "GodwitApplet.h"
 
-#include "config/AreaScanConfigRows.h"
 #include "config/ConfigMapping.h"
-#include "lut/ProcessingConfigRows.h"
-#include "simulator/SimulatorConfigRows.h"
 
 namespace godwit {
 
@@ -20,19 +17,11 @@ namespace {
 namespace config = kalt::applets::config;
 using namespace config::columns;
 
-// KALT_CONFIG_ROW(key, kind, saved from, loaded, default)
-// The shared runs take the start values of the camera type and the camera format.
-// clang-format off
+// One row per parameter with a configuration column in the capability tables, in table order
+// (generated from Parameters.toml).
 constexpr auto kConfigurationRows = config::table<FgHxWrapperImpl>(
-    KALT_AREA_SCAN_CAMERA_CONFIG_ROWS(500, 2),
-    KALT_SIMULATOR_CONFIG_ROWS(kalt::applets::simulator::kStartsAtFrameRate),
-    KALT_PROCESSING_CONFIG_ROWS,
-    KALT_CONFIG_ROW(FG_SCALINGFACTOR_RED, Double, FromStored, StoredAndApplied, 1.0),
-    KALT_CONFIG_ROW(FG_SCALINGFACTOR_BLUE, Double, FromStored, StoredAndApplied, 1.0),
-    KALT_CONFIG_ROW(FG_SCALINGFACTOR_GREEN, Double, FromStored, StoredAndApplied, 1.0),
-    KALT_AREA_SCAN_TRIGGER_CONFIG_ROWS
+#include "ConfigRows.def"
 );
-// clang-format on
 static_assert(config::countRows(kConfigurationRows) ==
               config::RowCounts{.saved = 88, .stored = 81, .applied = 71, .defaults = 72});
 

@@ -8,10 +8,7 @@
 // and state in effect before the load to the trigger sequencing as the old ones.
 #include "MerlinApplet.h"
 
-#include "config/AreaScanConfigRows.h"
 #include "config/ConfigMapping.h"
-#include "lut/ProcessingConfigRows.h"
-#include "simulator/SimulatorConfigRows.h"
 
 namespace merlin {
 
@@ -20,19 +17,11 @@ namespace {
 namespace config = kalt::applets::config;
 using namespace config::columns;
 
-// KALT_CONFIG_ROW(key, kind, saved from, loaded, default)
-// The shared runs take the start values of the camera type and the camera format.
-// clang-format off
+// One row per parameter with a configuration column in the capability tables, in table order
+// (generated from Parameters.toml).
 constexpr auto kConfigurationRows = config::table<FgHxWrapperImpl>(
-    KALT_AREA_SCAN_CAMERA_CONFIG_ROWS(108, 3),
-    KALT_CONFIG_ROW(FG_BITALIGNMENT, Int32, FromStored, StoredAndApplied, 1),
-    KALT_CONFIG_ROW(FG_CUSTOM_BIT_SHIFT_RIGHT, Int32, FromStored, StoredAndApplied, 0),
-    KALT_SIMULATOR_CONFIG_ROWS(kalt::applets::simulator::kStartsAtFrameRate),
-    KALT_CONFIG_ROW(FG_LUT_ENABLE, Int32, FromStored, StoredAndApplied, 0),
-    KALT_PROCESSING_CONFIG_ROWS,
-    KALT_AREA_SCAN_TRIGGER_CONFIG_ROWS
+#include "ConfigRows.def"
 );
-// clang-format on
 static_assert(config::countRows(kConfigurationRows) ==
               config::RowCounts{.saved = 88, .stored = 81, .applied = 71, .defaults = 72});
 

@@ -8,9 +8,6 @@
 #include "PloverApplet.h"
 
 #include "config/ConfigMapping.h"
-#include "line_trigger/LineScanConfigRows.h"
-#include "lut/ProcessingConfigRows.h"
-#include "simulator/SimulatorConfigRows.h"
 
 namespace plover {
 
@@ -19,32 +16,11 @@ namespace {
 namespace config = kalt::applets::config;
 using namespace config::columns;
 
-// KALT_CONFIG_ROW(key, kind, saved from, loaded, default)
-// clang-format off
+// One row per parameter with a configuration column in the capability tables, in table order
+// (generated from Parameters.toml).
 constexpr auto kConfigurationRows = config::table<FgHxWrapperImpl>(
-    KALT_CONFIG_ROW(FG_TIMEOUT, Int32, FromStored, StoredAndApplied, 1000000),
-    KALT_CONFIG_ROW(FG_CAMERA_LINK_CAMTYPE, Int32, FromStored, StoredAndApplied, 108),
-    KALT_CONFIG_ROW(FG_USEDVAL, Int32, FromStored, StoredAndApplied, 1),
-    KALT_CONFIG_ROW(FG_DEBUGSOURCE, Int32, FromStored, NotLoaded, NoDefault),
-    KALT_CONFIG_ROW(FG_DEBUGINENABLE, Int32, FromGetter, NotLoaded, NoDefault),
-    KALT_CONFIG_ROW(FG_DEBUGFILE, Text, FromGetter, StoredAndApplied, ""),
-    KALT_CONFIG_ROW(FG_DEBUGOUTENABLE, Int32, FromGetter, NotLoaded, NoDefault),
-    KALT_CONFIG_ROW(FG_TAPGEOMETRY, Int32, FromStored, StoredAndApplied, 0x1100000),
-    KALT_CONFIG_ROW(FG_SENSORWIDTH, Int32, FromStored, StoredAndApplied, 1024),
-    KALT_CONFIG_ROW(FG_VANTAGEPOINT, Int32, FromStored, StoredAndApplied, 0),
-    KALT_CONFIG_ROW(FG_WIDTH, Int32, FromStored, StoredAndApplied, 1024),
-    KALT_CONFIG_ROW(FG_HEIGHT, Int32, FromStored, StoredAndApplied, 1024),
-    KALT_CONFIG_ROW(FG_XOFFSET, Int32, FromStored, StoredAndApplied, 0),
-    KALT_CONFIG_ROW(FG_YOFFSET, Int32, FromStored, StoredAndApplied, 0),
-    KALT_CONFIG_ROW(FG_FORMAT, Int32, FromStored, StoredAndApplied, 3),
-    KALT_CONFIG_ROW(FG_BITALIGNMENT, Int32, FromStored, StoredAndApplied, 1),
-    KALT_CONFIG_ROW(FG_CUSTOM_BIT_SHIFT_RIGHT, Int32, FromStored, StoredAndApplied, 0),
-    KALT_SIMULATOR_CONFIG_ROWS(kalt::applets::simulator::kStartsAtLineRate),
-    KALT_CONFIG_ROW(FG_LUT_ENABLE, Int32, FromStored, StoredAndApplied, 0),
-    KALT_PROCESSING_CONFIG_ROWS,
-    KALT_LINE_SCAN_CONFIG_ROWS
+#include "ConfigRows.def"
 );
-// clang-format on
 static_assert(config::countRows(kConfigurationRows) ==
               config::RowCounts{.saved = 121, .stored = 106, .applied = 94, .defaults = 94});
 

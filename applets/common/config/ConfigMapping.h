@@ -15,10 +15,10 @@
 // the setters of pass 2 compute with the stored values of rows both before and after their own,
 // and each setter runs the limit updaters of what it changed.
 //
-// A row is written KALT_CONFIG_ROW(NAME, kind, saved, loaded, default); it reaches
-// sdkShadow.NAME, get_NAME and set_NAME only where its columns need them, so a row that names a
-// handler or stored value the applet lacks fails to compile, and a row that needs none of them
-// (a status value saved from its getter) asks for nothing more.
+// A row is written KALT_CONFIG_ROW(NAME, kind, saved, loaded, default, getter, setter); it reaches
+// sdkShadow.NAME and its handlers only where its columns need them, so a row that names a handler
+// or stored value the applet lacks fails to compile, and a row that needs none of them (a status
+// value saved from its getter) asks for nothing more.
 #pragma once
 
 #include "configfile/Fg_ConfigFileParser.h"
@@ -410,11 +410,12 @@ template <class Applet> void applyDefaults(Applet& applet, std::span<const Row<A
 
 } // namespace kalt::applets::config
 
-// A row of an applet's configuration table (see the top of this file). The lambda is the row's
-// only reach into the applet: the engine asks it for the part a column needs. GETTER is the
-// getter's member pointer as seen from the applet type `Applet_`; SETTER_RETURN returns the
-// setter's, or is empty for a row that is never applied.
-#define KALT_CONFIG_ROW_REACHING(NAME, KIND, SAVED, LOADED, DEFAULT, GETTER, SETTER_RETURN)                  \
+// A row of an applet's configuration table (see the top of this file), written by the parameter
+// tables' expansion: KALT_CONFIG_ROW(NAME, kind, saved, loaded, default, getter[, setter]), the
+// handlers named as members of the applet, with "template" before a member that serves a family
+// (template get_pulseFormDelay<2>). A parameter that has no setter names its getter only. The
+// lambda is the row's only reach into the applet: the engine asks it for the part a column needs.
+#define KALT_CONFIG_ROW(NAME, KIND, SAVED, LOADED, DEFAULT, GETTER, ...)                                     \
     ::kalt::applets::config::row(#NAME, KIND, SAVED, LOADED, DEFAULT,                                        \
                                  [](auto& applet, auto part) -> decltype(auto) {                             \
                                      using Part_ = ::kalt::applets::config::Part;                            \
@@ -422,16 +423,11 @@ template <class Applet> void applyDefaults(Applet& applet, std::span<const Row<A
                                      if constexpr (decltype(part)::value == Part_::Stored) {                 \
                                          return (applet.sdkShadow.NAME);                                     \
                                      } else if constexpr (decltype(part)::value == Part_::Getter) {          \
-                                         return GETTER;                                                      \
+                                         return &Applet_::GETTER;                                            \
                                      } else {                                                                \
-                                         SETTER_RETURN                                                       \
+                                         __VA_OPT__(return &Applet_::__VA_ARGS__;)                           \
                                      }                                                                       \
                                  })
-
-// The row of a parameter with its own getter and setter, get_NAME and set_NAME.
-#define KALT_CONFIG_ROW(NAME, KIND, SAVED, LOADED, DEFAULT)                                                  \
-    KALT_CONFIG_ROW_REACHING(NAME, KIND, SAVED, LOADED, DEFAULT, &Applet_::get_##NAME,                       \
-                             return &Applet_::set_##NAME;)
 
 // The applet's three operations on its configuration table: save, load (two passes) and the
 // defaults of creation, where a default the setter refuses is dropped and its stored value kept.

@@ -71,13 +71,13 @@ using namespace config::columns;
 
 // clang-format off
 constexpr auto kRows = config::table<Probe>(
-    KALT_CONFIG_ROW(FG_WIDTH, Int32, savedFrom([](const Probe& probe) { return probe.appliedWidth; }), StoredAndApplied, 1024),
-    KALT_CONFIG_ROW(FG_OFFSET, Int64, FromStored, StoredAndApplied, -5),
-    KALT_CONFIG_ROW(FG_MASK, UInt64, FromGetter, StoredAndApplied, NoDefault),
-    KALT_CONFIG_ROW(FG_PATH, Text, FromStored, Stored, NoDefault),
-    KALT_CONFIG_ROW(FG_RATE, Double, FromStored, Applied, 2.5),
-    KALT_CONFIG_ROW(FG_STATUS, Int32, FromGetter, NotLoaded, NoDefault),
-    KALT_CONFIG_ROW(FG_CLEAR, Int32, NotSaved, NotLoaded, 1));
+    KALT_CONFIG_ROW(FG_WIDTH, Int32, savedFrom([](const Probe& probe) { return probe.appliedWidth; }), StoredAndApplied, 1024, get_FG_WIDTH, set_FG_WIDTH),
+    KALT_CONFIG_ROW(FG_OFFSET, Int64, FromStored, StoredAndApplied, -5, get_FG_OFFSET, set_FG_OFFSET),
+    KALT_CONFIG_ROW(FG_MASK, UInt64, FromGetter, StoredAndApplied, NoDefault, get_FG_MASK, set_FG_MASK),
+    KALT_CONFIG_ROW(FG_PATH, Text, FromStored, Stored, NoDefault, get_FG_PATH, set_FG_PATH),
+    KALT_CONFIG_ROW(FG_RATE, Double, FromStored, Applied, 2.5, get_FG_RATE, set_FG_RATE),
+    KALT_CONFIG_ROW(FG_STATUS, Int32, FromGetter, NotLoaded, NoDefault, get_FG_STATUS),
+    KALT_CONFIG_ROW(FG_CLEAR, Int32, NotSaved, NotLoaded, 1, get_FG_CLEAR, set_FG_CLEAR));
 // clang-format on
 static_assert(config::countRows(kRows) ==
               config::RowCounts{.saved = 6, .stored = 4, .applied = 4, .defaults = 4});
