@@ -77,8 +77,9 @@ function(kalt_applet_libraries variable)
 endfunction()
 
 # The parameter tables an applet is compiled from (SdkParameters.def, ParameterTree.def,
-# ConfigRows.def) are expanded by cmake/ParameterTables.py from the applet's Parameters.toml and
-# the capability tables it lists, into generated/applets/<folder>/.
+# ConfigRows.def, StoredValues.inc, HxParameters.def) are expanded by cmake/ParameterTables.py
+# from the applet's Parameters.toml and the capability tables it lists, into
+# generated/applets/<folder>/.
 find_package(Python3 3.11 REQUIRED COMPONENTS Interpreter)
 file(GLOB KALT_CAPABILITY_TABLES CONFIGURE_DEPENDS
      ${PROJECT_SOURCE_DIR}/framework/wrapper/*Parameters.toml
@@ -89,7 +90,8 @@ set(KALT_GENERATED_APPLETS ${CMAKE_BINARY_DIR}/generated/applets CACHE INTERNAL 
 function(kalt_applet_parameter_tables folder)
     set(out ${KALT_GENERATED_APPLETS}/${folder})
     set(applet ${PROJECT_SOURCE_DIR}/applets/${folder}/Parameters.toml)
-    set(outputs ${out}/SdkParameters.def ${out}/ParameterTree.def ${out}/ConfigRows.def)
+    set(outputs ${out}/SdkParameters.def ${out}/ParameterTree.def ${out}/ConfigRows.def ${out}/StoredValues.inc
+                ${out}/HxParameters.def)
     add_custom_command(
         OUTPUT ${outputs}
         COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/cmake/ParameterTables.py

@@ -10,6 +10,8 @@ output folder:
   SdkParameters.def   KALT_SDK_PARAMETER rows in registry order (the n-th is parameter index n)
   ParameterTree.def   KALT_TREE_* rows in creation order
   ConfigRows.def      KALT_CONFIG_ROW rows, comma-separated, in table order
+  StoredValues.inc    the members of the applet's stored values, each with its start value
+  HxParameters.def    KALT_HX rows of the design parameters, in the applet's resolution order
 
 Every order follows from the one list of tables: the registry takes the tables' rows as listed;
 the configuration table takes the rows that have a configuration column in the same order; the
@@ -33,7 +35,7 @@ NODE_COLUMNS = {
     "string": ["text", "access", "variability"],
     "integer_array": ["count", "min", "max", "access", "variability"],
 }
-PARAMETER_KEYS = {"name", "set", "get", "description", "unlisted", "node", "config"}
+PARAMETER_KEYS = {"name", "set", "get", "description", "unlisted", "node", "config", "stored"}
 CONFIG_COLUMNS = ["kind", "saved", "loaded", "default"]
 
 
@@ -69,9 +71,17 @@ def load(path):
 
 def read_tables(paths):
     groups = {}
+    design = {}
     for path in paths:
         tid = table_id(path)
         for group, rows in load(path).items():
+            if group == "design":
+                for name, entries in rows.items():
+                    for entry in entries:
+                        if set(entry) != {"name", "access"} or entry["access"] not in ("GET", "SET", "GETSET"):
+                            raise TableError(f"{path}: design group {name}: a row is name and access (GET, SET, GETSET)")
+                    design[f"{tid}.{name}"] = (path, entries)
+                continue
             if not isinstance(rows, list):
                 raise TableError(f"{path}: '{group}' is not a list of parameters")
             for row in rows:
@@ -79,17 +89,17 @@ def read_tables(paths):
                 if unknown:
                     raise TableError(f"{path}: {row.get('name')}: unknown keys {sorted(unknown)}")
             groups[f"{tid}.{group}"] = (path, rows)
-    return groups
+    return groups, design
 
 
 def merged(base, override):
-    """A column after the applet's override: false drops it, a node naming its kind replaces it,
-    anything else changes the fields it names."""
+    """A column after the applet's override: false drops it, a node naming its kind or a stored
+    value naming its type replaces it, anything else changes the fields it names."""
     if override is None:
         return base
     if override is False:
         return None
-    if base is None or "kind" in override:
+    if base is None or "kind" in override or "type" in override:
         return dict(override)
     result = dict(base)
     result.update(override)
@@ -110,7 +120,7 @@ def c_string(text):
 
 def expand(applet_path, table_paths, ids):
     applet = load(applet_path)
-    groups = read_tables(table_paths)
+    groups, design_groups = read_tables(table_paths)
     overrides = applet.get("override", {})
     saves_from_getters = applet.get("saves_from_getters", False)
 
@@ -134,6 +144,7 @@ def expand(applet_path, table_paths, ids):
                     p[key] = ov[key]
             p["node"] = merged(row.get("node"), ov.get("node"))
             p["config"] = merged(row.get("config"), ov.get("config"))
+            p["stored"] = merged(row.get("stored"), ov.get("stored"))
             params.append(p)
     unused = set(overrides) - seen
     if unused:
@@ -213,7 +224,26 @@ def expand(applet_path, table_paths, ids):
         if not handlers[0]:
             raise TableError(f"{p['name']}: a configuration row needs a getter")
         config.append(f"KALT_CONFIG_ROW({p['name']}, {', '.join(cols)}, {', '.join(handlers)})")
-    return registry, tree, config
+    stored = []
+    for p in params:
+        value = p["stored"]
+        if value is None:
+            continue
+        if "start" in value:
+            stored.append(f"{value['type']} {p['name']} = {c_text(value['start'])};")
+        else:
+            stored.append(f"{value['type']} {p['name']}{{}};")
+    design = []
+    listed = set()
+    for name in applet.get("design", []):
+        if name not in design_groups:
+            raise TableError(f"{applet_path}: no design group '{name}'")
+        for entry in design_groups[name][1]:
+            if entry["name"] in listed:
+                raise TableError(f"{applet_path}: design parameter {entry['name']} is listed twice")
+            listed.add(entry["name"])
+            design.append(f"KALT_HX({entry['name']}, {entry['access']})")
+    return registry, tree, config, stored, design
 
 
 def handler_member(column):
@@ -247,7 +277,7 @@ def main():
     ap.add_argument("tables", nargs="+")
     args = ap.parse_args()
     try:
-        registry, tree, config = expand(args.applet, args.tables, read_ids(args.ids))
+        registry, tree, config, stored, design = expand(args.applet, args.tables, read_ids(args.ids))
     except TableError as e:
         print(f"error: {e}", file=sys.stderr)
         return 1
@@ -256,6 +286,8 @@ def main():
     write_if_changed(os.path.join(args.out_dir, "SdkParameters.def"), head + "\n".join(registry) + "\n")
     write_if_changed(os.path.join(args.out_dir, "ParameterTree.def"), head + "\n".join(tree) + "\n")
     write_if_changed(os.path.join(args.out_dir, "ConfigRows.def"), head + ",\n".join(config) + "\n")
+    write_if_changed(os.path.join(args.out_dir, "StoredValues.inc"), head + "\n".join(stored) + "\n")
+    write_if_changed(os.path.join(args.out_dir, "HxParameters.def"), head + "\n".join(design) + "\n")
     return 0
 
 

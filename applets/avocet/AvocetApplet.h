@@ -11,18 +11,13 @@
 #include "ImagePath.h"
 #include "discovery/Discovery.h"
 #include "fill_level/FillLevel.h"
-#include "line_trigger/LineScanStoredValues.h"
 #include "line_trigger/LineScanTrigger.h"
-#include "lut/ProcessingStoredValues.h"
 #include "signal_routing/SignalRouting.h"
 #include "simulator/CameraSimulator.h"
-#include "simulator/CameraSimulatorStoredValues.h"
 #include "wrapper/AppletInstance.h"
 #include "wrapper/AppletMixins.h"
 #include "wrapper/CommonSdkHandlers.h"
-#include "wrapper/CommonStoredValues.h"
 #include "wrapper/DebugSourceHandlers.h"
-#include "wrapper/DebugSourceStoredValues.h"
 
 #include <array>
 #include <cstdint>
@@ -90,33 +85,10 @@ public:
         startCameraSimulator();
     }
 
-    // The stored value of every settable SDK parameter, with its start value: those shared with
-    // other applets (common handlers, line-scan trigger and routing, debug sources, camera
-    // simulator, processing) come from the bases; the routing in effect is appliedOutputRouting. Times are in
-    // microseconds, frequencies in MHz, rates in Hz.
-    struct SdkShadowValues
-        : kalt::framework::CommonStoredValues,
-          kalt::applets::LineScanStoredValues,
-          kalt::framework::DebugSourceStoredValues,
-          kalt::applets::CameraSimulatorStoredValues<kalt::applets::simulator::kStartsAtLineRate>,
-          kalt::applets::ProcessingStoredValues {
-        std::int32_t FG_CAMERA_LINK_CAMTYPE = 500;
-
-        std::uint32_t FG_TAPGEOMETRY = 0x1100000;
-        std::uint32_t FG_SENSORWIDTH = 1024;
-        std::int32_t FG_VANTAGEPOINT = 0;
-        std::uint32_t FG_WIDTH = 1024;
-        std::uint32_t FG_HEIGHT = 1024;
-        std::uint32_t FG_XOFFSET = 0;
-        std::uint32_t FG_YOFFSET = 0;
-        std::int32_t FG_FORMAT = 2;
-
-        double FG_SCALINGFACTOR_RED = 1.0;
-        double FG_SCALINGFACTOR_BLUE = 1.0;
-        double FG_SCALINGFACTOR_GREEN = 1.0;
-        std::array<std::int32_t, kLutSize> FG_LUT_VALUE_RED{};
-        std::array<std::int32_t, kLutSize> FG_LUT_VALUE_GREEN{};
-        std::array<std::int32_t, kLutSize> FG_LUT_VALUE_BLUE{};
+    // The stored value of every settable SDK parameter, with its start value: the members the
+    // parameter tables declare (generated StoredValues.inc), in registry order.
+    struct SdkShadowValues {
+#include "StoredValues.inc"
     } sdkShadow;
 };
 #undef KALT_AVOCET_MIXINS

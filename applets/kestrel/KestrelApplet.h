@@ -7,18 +7,13 @@
 #include "AllowedValues.h"
 #include "ImagePath.h"
 #include "area_trigger/AreaTrigger.h"
-#include "area_trigger/AreaTriggerStoredValues.h"
 #include "discovery/Discovery.h"
 #include "fill_level/FillLevel.h"
-#include "lut/ProcessingStoredValues.h"
 #include "simulator/CameraSimulator.h"
-#include "simulator/CameraSimulatorStoredValues.h"
 #include "wrapper/AppletInstance.h"
 #include "wrapper/AppletMixins.h"
 #include "wrapper/CommonSdkHandlers.h"
-#include "wrapper/CommonStoredValues.h"
 #include "wrapper/DebugSourceHandlers.h"
-#include "wrapper/DebugSourceStoredValues.h"
 
 #include <array>
 #include <cmath>
@@ -85,34 +80,10 @@ public:
         setReportedTriggerOutputs();
     }
 
-    // The stored value of every settable SDK parameter, with its start value: those shared with
-    // other applets (common handlers, area trigger, debug sources, camera simulator, processing)
-    // come from the bases. Times are in microseconds, frequencies in MHz, rates in Hz.
-    struct SdkShadowValues
-        : kalt::framework::CommonStoredValues,
-          kalt::applets::AreaTriggerStoredValues,
-          kalt::framework::DebugSourceStoredValues,
-          kalt::applets::CameraSimulatorStoredValues<kalt::applets::simulator::kStartsAtFrameRate>,
-          kalt::applets::ProcessingStoredValues {
-        std::int32_t FG_CAMERA_LINK_CAMTYPE = 108;
-        std::uint32_t FG_TAPGEOMETRY = 0x1100110;
-        std::uint32_t FG_SENSORWIDTH = 1024;
-        std::uint32_t FG_SENSORHEIGHT = 1024;
-        std::int32_t FG_VANTAGEPOINT = 0;
-        std::uint32_t FG_WIDTH = 1024;
-        std::uint32_t FG_HEIGHT = 1024;
-        std::uint32_t FG_XOFFSET = 0;
-        std::uint32_t FG_YOFFSET = 0;
-        std::int32_t FG_FORMAT = 2;
-        std::int32_t FG_BITALIGNMENT = 1;
-        std::uint32_t FG_CUSTOM_BIT_SHIFT_RIGHT = 0;
-        std::array<std::int32_t, kLutSize> FG_LUT_VALUE_RED{};
-        std::array<std::int32_t, kLutSize> FG_LUT_VALUE_GREEN{};
-        std::array<std::int32_t, kLutSize> FG_LUT_VALUE_BLUE{};
-        std::int32_t FG_BAYERINIT = 2;
-        double FG_SCALINGFACTOR_GREEN = 1.0;
-        double FG_SCALINGFACTOR_RED = 1.0;
-        double FG_SCALINGFACTOR_BLUE = 1.0;
+    // The stored value of every settable SDK parameter, with its start value: the members the
+    // parameter tables declare (generated StoredValues.inc), in registry order.
+    struct SdkShadowValues {
+#include "StoredValues.inc"
     } sdkShadow;
 };
 #undef KALT_KESTREL_MIXINS

@@ -28,6 +28,7 @@ get = "GETTER(get_FG_WIDTH)"
 description = "Width."
 node = { category = "Roi", kind = "integer", display = "Width", min = 4, max = 100, inc = 4, unit = "pixel", access = 3, variability = 2 }
 config = { kind = "Int32", saved = "FromStored", loaded = "StoredAndApplied", default = 64 }
+stored = { type = "std::uint32_t", start = 64 }
 
 [[window]]
 name = "FG_HEIGHT"
@@ -35,6 +36,14 @@ set = "RW(set_FG_HEIGHT)"
 get = "GETTER(get_FG_HEIGHT)"
 description = "Height \\"lines\\"."
 node = { category = "Roi", kind = "double", display = "Height", min = "0.5", max = "DOUBLE_STEP", inc = "0.5", unit = "µs", access = 7, variability = 1 }
+stored = { type = "std::array<std::int32_t, kLutSize>" }
+
+[design]
+window = [
+    { name = "Buffer_XLength", access = "SET" },
+    { name = "Buffer_RamWidth", access = "GET" },
+]
+format = [{ name = "Format_Select", access = "GETSET" }]
 
 [[format]]
 name = "FG_FORMAT"
@@ -63,6 +72,7 @@ unlisted = true
 
 APPLET = """\
 tables = ["wrapper.status", "geometry.window", "geometry.format", "wrapper.description"]
+design = ["geometry.format", "geometry.window"]
 categories = [
     ["Misc", "ROOT", "Misc"],
     ["Roi", "Misc", "ROI"],
@@ -91,7 +101,8 @@ class Expansion(unittest.TestCase):
             capture_output=True, text=True, encoding="utf-8")
         tables = {}
         if result.returncode == 0:
-            for name in ("SdkParameters.def", "ParameterTree.def", "ConfigRows.def"):
+            for name in ("SdkParameters.def", "ParameterTree.def", "ConfigRows.def", "StoredValues.inc",
+                         "HxParameters.def"):
                 with open(os.path.join(out, name), encoding="utf-8") as f:
                     tables[name] = [line for line in f.read().splitlines() if not line.startswith("//")]
         return result, tables
@@ -123,6 +134,14 @@ class Expansion(unittest.TestCase):
             "KALT_CONFIG_ROW(FG_FORMAT, Int32, FromGetter, Applied, 1, template get_formatOf<2>, "
             "template set_formatOf<2>)",
         ])
+        self.assertEqual(t["StoredValues.inc"], [
+            "std::uint32_t FG_WIDTH = 64;",
+            "std::array<std::int32_t, kLutSize> FG_HEIGHT{};",
+        ])
+        # Design parameters in the order the applet lists their groups.
+        self.assertEqual(t["HxParameters.def"], [
+            "KALT_HX(Format_Select, GETSET)", "KALT_HX(Buffer_XLength, SET)", "KALT_HX(Buffer_RamWidth, GET)",
+        ])
 
     def test_overrides_change_replace_or_drop_a_column(self):
         applet = APPLET.replace('tables = ["wrapper.status", ', 'saves_from_getters = true\ntables = [') + """
@@ -130,10 +149,12 @@ class Expansion(unittest.TestCase):
 description = "Own width."
 node = { max = 200 }
 config = false
+stored = { start = 8 }
 
 [override.FG_HEIGHT]
 node = { category = "Output", kind = "integer", display = "H", min = 1, max = 2, inc = 1, access = 7, variability = 1 }
 config = { kind = "Int32", saved = "FromStored", loaded = "Stored", default = "NoDefault" }
+stored = { type = "double" }
 
 [override.FG_FORMAT]
 node = false
@@ -165,6 +186,11 @@ node = false
              "FG_NOSUCH"),
             ("a column of another kind", APPLET, GEOMETRY.replace("entries = 3,", "entries = 3, min = 1,"), "FG_FORMAT"),
             ("a missing column", APPLET, GEOMETRY.replace("inc = 4, ", ""), "FG_WIDTH"),
+            ("an unknown design group", APPLET.replace('"geometry.format", "geometry.window"]', '"geometry.nothing"]'),
+             GEOMETRY, "no design group"),
+            ("a design parameter listed twice", APPLET, GEOMETRY.replace('"Format_Select"', '"Buffer_XLength"'),
+             "Buffer_XLength is listed twice"),
+            ("a design access that is not one", APPLET, GEOMETRY.replace('"GETSET"', '"PUT"'), "access"),
             ("an unknown key", APPLET, GEOMETRY.replace('name = "FG_WIDTH"', 'name = "FG_WIDTH"\nstart = 3'),
              "unknown keys"),
         ]

@@ -19,6 +19,13 @@
 
 namespace kalt::applets {
 
+namespace simulator {
+// The select mode the simulator starts in, the start value and default of
+// FG_CAMERASIMULATOR_SELECT_MODE: frame rate on the area-scan applets, line rate on the line-scan ones.
+inline constexpr std::int32_t kStartsAtLineRate = 1;
+inline constexpr std::int32_t kStartsAtFrameRate = 2;
+} // namespace simulator
+
 // What one applet's simulator is built with, given by the applet as
 // `static constexpr CameraSimulatorTraits kCameraSimulator`.
 struct CameraSimulatorTraits {
