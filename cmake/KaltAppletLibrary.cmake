@@ -86,12 +86,18 @@ file(GLOB KALT_CAPABILITY_TABLES CONFIGURE_DEPENDS
      ${PROJECT_SOURCE_DIR}/applets/common/*/Parameters.toml)
 set(KALT_GENERATED_APPLETS ${CMAKE_BINARY_DIR}/generated/applets CACHE INTERNAL "")
 
-# kalt_applet_parameter_tables(<folder>): the rule and the target kalt_<folder>_parameter_tables.
+# kalt_applet_parameter_tables(<folder>): the rule that expands them, the target
+# kalt_<folder>_parameter_tables, and in KALT_<FOLDER>_SOURCES the applet's generated sources.
 function(kalt_applet_parameter_tables folder)
     set(out ${KALT_GENERATED_APPLETS}/${folder})
     set(applet ${PROJECT_SOURCE_DIR}/applets/${folder}/Parameters.toml)
+    string(SUBSTRING ${folder} 0 1 first)
+    string(TOUPPER ${first} first)
+    string(SUBSTRING ${folder} 1 -1 rest)
+    set(sources ${out}/${first}${rest}Applet.cpp ${out}/Info.cpp ${out}/ParameterTree.cpp ${out}/ConfigMapping.cpp)
     set(outputs ${out}/SdkParameters.def ${out}/ParameterTree.def ${out}/ConfigRows.def ${out}/StoredValues.inc
-                ${out}/HxParameters.def)
+                ${out}/HxParameters.def ${sources})
+    file(GLOB templates CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/applet/*.cpp.in)
     add_custom_command(
         OUTPUT ${outputs}
         COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/cmake/ParameterTables.py
@@ -99,11 +105,13 @@ function(kalt_applet_parameter_tables folder)
                 --out-dir ${out} ${KALT_CAPABILITY_TABLES}
         # The script rewrites a table only when its text changes; the stamp tells Ninja it ran.
         COMMAND ${CMAKE_COMMAND} -E touch ${outputs}
-        DEPENDS ${PROJECT_SOURCE_DIR}/cmake/ParameterTables.py ${applet} ${KALT_CAPABILITY_TABLES}
+        DEPENDS ${PROJECT_SOURCE_DIR}/cmake/ParameterTables.py ${applet} ${KALT_CAPABILITY_TABLES} ${templates}
                 ${PROJECT_SOURCE_DIR}/framework/wrapper/SdkIds.def
         COMMENT "Expanding the ${folder} parameter tables"
         VERBATIM)
     add_custom_target(kalt_${folder}_parameter_tables DEPENDS ${outputs})
+    string(TOUPPER ${folder} upper)
+    set(KALT_${upper}_SOURCES ${sources} PARENT_SCOPE)
 endfunction()
 
 # kalt_use_parameter_tables(<target> <folder>): <target> includes the applet's expanded tables,
@@ -111,4 +119,16 @@ endfunction()
 function(kalt_use_parameter_tables target folder)
     add_dependencies(${target} kalt_${folder}_parameter_tables)
     target_include_directories(${target} PRIVATE ${KALT_GENERATED_APPLETS}/${folder} ${KALT_GENERATED_APPLETS})
+endfunction()
+
+# kalt_add_applet(<Name> LIBRARIES ...): one of the applet libraries, from the tables and headers
+# of applets/<name>/ and the sources expanded from them.
+function(kalt_add_applet name)
+    cmake_parse_arguments(A "" "" "LIBRARIES" ${ARGN})
+    string(TOLOWER ${name} folder)
+    string(TOUPPER ${name} upper)
+    kalt_applet_parameter_tables(${folder})
+    kalt_add_applet_library(${name} SOURCES ${KALT_${upper}_SOURCES} LIBRARIES ${A_LIBRARIES})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/applets/${folder})
+    kalt_use_parameter_tables(${name} ${folder})
 endfunction()

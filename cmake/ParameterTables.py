@@ -13,6 +13,9 @@ output folder:
   StoredValues.inc    the members of the applet's stored values, each with its start value
   HxParameters.def    KALT_HX rows of the design parameters, in the applet's resolution order
 
+and the applet's four sources that every applet makes alike from these (cmake/applet/*.cpp.in):
+<Name>Applet.cpp, Info.cpp, ParameterTree.cpp and ConfigMapping.cpp.
+
 Every order follows from the one list of tables: the registry takes the tables' rows as listed;
 the configuration table takes the rows that have a configuration column in the same order; the
 tree is built depth first, each category holding first its subcategories (in the order the applet
@@ -22,6 +25,7 @@ lists them) and then its parameters in registry order. The SDK ids come from the
 import argparse
 import os
 import re
+import string
 import sys
 import tomllib
 
@@ -120,6 +124,9 @@ def c_string(text):
 
 def expand(applet_path, table_paths, ids):
     applet = load(applet_path)
+    unknown = set(applet) - {"tables", "design", "categories", "override", "saves_from_getters", "tree_no_unit"}
+    if unknown:
+        raise TableError(f"{applet_path}: unknown keys {sorted(unknown)}")
     groups, design_groups = read_tables(table_paths)
     overrides = applet.get("override", {})
     saves_from_getters = applet.get("saves_from_getters", False)
@@ -243,7 +250,7 @@ def expand(applet_path, table_paths, ids):
                 raise TableError(f"{applet_path}: design parameter {entry['name']} is listed twice")
             listed.add(entry["name"])
             design.append(f"KALT_HX({entry['name']}, {entry['access']})")
-    return registry, tree, config, stored, design
+    return registry, tree, config, stored, design, applet
 
 
 def handler_member(column):
@@ -277,7 +284,7 @@ def main():
     ap.add_argument("tables", nargs="+")
     args = ap.parse_args()
     try:
-        registry, tree, config, stored, design = expand(args.applet, args.tables, read_ids(args.ids))
+        registry, tree, config, stored, design, applet = expand(args.applet, args.tables, read_ids(args.ids))
     except TableError as e:
         print(f"error: {e}", file=sys.stderr)
         return 1
@@ -288,6 +295,16 @@ def main():
     write_if_changed(os.path.join(args.out_dir, "ConfigRows.def"), head + ",\n".join(config) + "\n")
     write_if_changed(os.path.join(args.out_dir, "StoredValues.inc"), head + "\n".join(stored) + "\n")
     write_if_changed(os.path.join(args.out_dir, "HxParameters.def"), head + "\n".join(design) + "\n")
+    folder = os.path.basename(os.path.dirname(os.path.abspath(args.applet)))
+    fields = {"folder": folder, "Name": folder.capitalize(), "no_unit": ""}
+    if "tree_no_unit" in applet:
+        fields["no_unit"] = f"\n#define KALT_TREE_NO_UNIT {c_string(applet['tree_no_unit'])}"
+    templates = os.path.join(os.path.dirname(os.path.abspath(__file__)), "applet")
+    for source in ("Applet.cpp", "Info.cpp", "ParameterTree.cpp", "ConfigMapping.cpp"):
+        with open(os.path.join(templates, source + ".in"), encoding="utf-8") as f:
+            text = string.Template(f.read()).substitute(fields)
+        name = fields["Name"] + source if source == "Applet.cpp" else source
+        write_if_changed(os.path.join(args.out_dir, name), text)
     return 0
 
 

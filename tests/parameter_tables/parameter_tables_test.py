@@ -9,8 +9,8 @@ import tempfile
 import textwrap
 import unittest
 
-SCRIPT = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(
-    os.path.dirname(__file__), "..", "..", "cmake", "ParameterTables.py")
+ROOT = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
+SCRIPT = os.path.join(ROOT, "cmake", "ParameterTables.py")
 
 IDS = """\
 KALT_SDK_ID(FG_WIDTH, 100)
@@ -102,7 +102,7 @@ class Expansion(unittest.TestCase):
         tables = {}
         if result.returncode == 0:
             for name in ("SdkParameters.def", "ParameterTree.def", "ConfigRows.def", "StoredValues.inc",
-                         "HxParameters.def"):
+                         "HxParameters.def", "ConfigMapping.cpp"):
                 with open(os.path.join(out, name), encoding="utf-8") as f:
                     tables[name] = [line for line in f.read().splitlines() if not line.startswith("//")]
         return result, tables
@@ -138,6 +138,9 @@ class Expansion(unittest.TestCase):
             "std::uint32_t FG_WIDTH = 64;",
             "std::array<std::int32_t, kLutSize> FG_HEIGHT{};",
         ])
+        # The sources every applet makes alike, named after the applet's folder.
+        self.assertIn("namespace app {", t["ConfigMapping.cpp"])
+        self.assertTrue(os.path.exists(os.path.join(self.dir, "out", "AppApplet.cpp")))
         # Design parameters in the order the applet lists their groups.
         self.assertEqual(t["HxParameters.def"], [
             "KALT_HX(Format_Select, GETSET)", "KALT_HX(Buffer_XLength, SET)", "KALT_HX(Buffer_RamWidth, GET)",
@@ -199,6 +202,44 @@ node = false
                 result, _ = self.run_tables(applet, geometry)
                 self.assertNotEqual(result.returncode, 0)
                 self.assertIn(message, result.stderr)
+
+
+class TheFiveApplets(unittest.TestCase):
+    """The applets' own tables, expanded as the build does: the counts of their trees and
+    configuration tables, so that a table edit that loses or adds rows is seen."""
+
+    # categories, parameters; configuration rows saved, stored on load, applied on load, defaulted
+    EXPECTED = {
+        "kestrel": (31, 152, 91, 84, 74, 75),
+        "plover": (30, 164, 121, 106, 94, 94),
+        "merlin": (29, 147, 88, 81, 71, 72),
+        "avocet": (31, 166, 121, 106, 94, 94),
+        "godwit": (30, 149, 88, 81, 71, 72),
+    }
+
+    def test_counts(self):
+        tables = [os.path.join(ROOT, "framework", "wrapper", f) for f in ("Parameters.toml", "DebugParameters.toml")]
+        common = os.path.join(ROOT, "applets", "common")
+        tables += sorted(os.path.join(common, d, "Parameters.toml") for d in os.listdir(common)
+                         if os.path.exists(os.path.join(common, d, "Parameters.toml")))
+        for folder, expected in self.EXPECTED.items():
+            with self.subTest(folder):
+                out = tempfile.mkdtemp()
+                result = subprocess.run(
+                    [sys.executable, SCRIPT, "--ids", os.path.join(ROOT, "framework", "wrapper", "SdkIds.def"),
+                     "--applet", os.path.join(ROOT, "applets", folder, "Parameters.toml"), "--out-dir", out] + tables,
+                    capture_output=True, text=True)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                with open(os.path.join(out, "ParameterTree.def"), encoding="utf-8") as f:
+                    tree = [line for line in f if line.startswith("KALT_TREE_")]
+                with open(os.path.join(out, "ConfigRows.def"), encoding="utf-8") as f:
+                    rows = [line.split(", ") for line in f if line.startswith("KALT_CONFIG_ROW(")]
+                categories = sum(line.startswith("KALT_TREE_CATEGORY(") for line in tree)
+                saved = sum(row[2] != "NotSaved" for row in rows)
+                stored = sum(row[3] in ("Stored", "StoredAndApplied") for row in rows)
+                applied = sum(row[3] in ("Applied", "StoredAndApplied") for row in rows)
+                defaults = sum(row[4] != "NoDefault" for row in rows)
+                self.assertEqual((categories, len(tree) - categories, saved, stored, applied, defaults), expected)
 
 
 if __name__ == "__main__":
