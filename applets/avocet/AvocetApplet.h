@@ -73,9 +73,7 @@ public:
     using Allowed = avocet::Allowed;
     KALT_APPLET_MEMBERS(FgHxWrapperImpl)
 
-#define KALT_HX_PARAMETERS_DEF "HxParameters.def"
-#include "wrapper/HxAccessors.inc"
-#undef KALT_HX_PARAMETERS_DEF
+#include "wrapper/AppletTables.inc"
 
 public:
     // The state the design starts in once discovery has found its debug sources, before the
@@ -84,12 +82,6 @@ public:
     void setDesignStartState() {
         startCameraSimulator();
     }
-
-    // The stored value of every settable SDK parameter, with its start value: the members the
-    // parameter tables declare (generated StoredValues.inc), in registry order.
-    struct SdkShadowValues {
-#include "StoredValues.inc"
-    } sdkShadow;
 };
 #undef KALT_AVOCET_MIXINS
 

@@ -73,9 +73,7 @@ public:
         1, 124999999.99999999, kalt::applets::CameraSimulatorTraits::RateProduct::exact};
     KALT_APPLET_MEMBERS(FgHxWrapperImpl)
 
-#define KALT_HX_PARAMETERS_DEF "HxParameters.def"
-#include "wrapper/HxAccessors.inc"
-#undef KALT_HX_PARAMETERS_DEF
+#include "wrapper/AppletTables.inc"
 
 public:
     // The state the design starts in once discovery has found what it offers, before the
@@ -87,12 +85,6 @@ public:
         clearPulseFormGenerators();
         setReportedTriggerOutputs();
     }
-
-    // The stored value of every settable SDK parameter, with its start value: the members the
-    // parameter tables declare (generated StoredValues.inc), in registry order.
-    struct SdkShadowValues {
-#include "StoredValues.inc"
-    } sdkShadow;
 };
 #undef KALT_GODWIT_MIXINS
 

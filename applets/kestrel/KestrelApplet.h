@@ -64,27 +64,19 @@ public:
         4, 499999999.99999994, kalt::applets::CameraSimulatorTraits::RateProduct::wrapsAt32Bits};
     KALT_APPLET_MEMBERS(FgHxWrapperImpl)
 
-#define KALT_HX_PARAMETERS_DEF "HxParameters.def"
-#include "wrapper/HxAccessors.inc"
-#undef KALT_HX_PARAMETERS_DEF
+#include "wrapper/AppletTables.inc"
 
 public:
     // The state the design starts in once discovery has found what it offers, before the
-    // defaults: the camera simulator, the
-    // Bayer phase the design applies, one clearing pulse of the trigger pulse-form generators and
-    // the trigger outputs reported. A failure leaves the later steps undone.
+    // defaults: the camera simulator, the Bayer phase the design applies, one clearing pulse of the
+    // trigger pulse-form generators and the trigger outputs reported. A failure leaves the later
+    // steps undone.
     void setDesignStartState() {
         startCameraSimulator();
         appliedBayerPattern = 2;
         clearPulseFormGenerators();
         setReportedTriggerOutputs();
     }
-
-    // The stored value of every settable SDK parameter, with its start value: the members the
-    // parameter tables declare (generated StoredValues.inc), in registry order.
-    struct SdkShadowValues {
-#include "StoredValues.inc"
-    } sdkShadow;
 };
 #undef KALT_KESTREL_MIXINS
 

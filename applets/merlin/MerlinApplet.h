@@ -67,9 +67,7 @@ public:
         4, 499999999.99999994, kalt::applets::CameraSimulatorTraits::RateProduct::wrapsAt32Bits};
     KALT_APPLET_MEMBERS(FgHxWrapperImpl)
 
-#define KALT_HX_PARAMETERS_DEF "HxParameters.def"
-#include "wrapper/HxAccessors.inc"
-#undef KALT_HX_PARAMETERS_DEF
+#include "wrapper/AppletTables.inc"
 
 public:
     // The state the design starts in once discovery has found what it offers, before the
@@ -81,12 +79,6 @@ public:
         clearPulseFormGenerators();
         setReportedTriggerOutputs();
     }
-
-    // The stored value of every settable SDK parameter, with its start value: the members the
-    // parameter tables declare (generated StoredValues.inc), in registry order.
-    struct SdkShadowValues {
-#include "StoredValues.inc"
-    } sdkShadow;
 };
 #undef KALT_MERLIN_MIXINS
 

@@ -65,9 +65,7 @@ public:
         3, 375000000.0, kalt::applets::CameraSimulatorTraits::RateProduct::exact};
     KALT_APPLET_MEMBERS(FgHxWrapperImpl)
 
-#define KALT_HX_PARAMETERS_DEF "HxParameters.def"
-#include "wrapper/HxAccessors.inc"
-#undef KALT_HX_PARAMETERS_DEF
+#include "wrapper/AppletTables.inc"
 
 public:
     // The state the design starts in once discovery has found what it offers, before the
@@ -75,12 +73,6 @@ public:
     void setDesignStartState() {
         startCameraSimulator();
     }
-
-    // The stored value of every settable SDK parameter, with its start value: the members the
-    // parameter tables declare (generated StoredValues.inc), in registry order.
-    struct SdkShadowValues {
-#include "StoredValues.inc"
-    } sdkShadow;
 };
 #undef KALT_PLOVER_MIXINS
 
