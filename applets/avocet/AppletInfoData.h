@@ -21,7 +21,7 @@ inline constexpr const char* kAppletVersion = "2.1.1.8";
 inline constexpr const char* kAppletBuildVersion = "2.1.1.8.20180718.091208";
 // The short version the applet instance gives (getAppletVersion, the configuration file's Version
 // key): the last two parts of kAppletVersion.
-inline constexpr const char* kAppletInstanceVersion = "1.8";
+inline constexpr const char* kAppletInstanceVersion = kalt::applets::info::instanceVersion(kAppletVersion);
 // The identifiers of the hardware applet the library embeds; they belong to that image and
 // change with it. The Avocet design description (sim/designs/avocet) must give these texts as its
 // ident1 and ident2.

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "AllowedValues.h"
+#include "AppletInfoData.h"
 #include "ImagePath.h"
 #include "discovery/Discovery.h"
 #include "fill_level/FillLevel.h"
@@ -41,8 +42,8 @@ class FgHxWrapperImpl final : KALT_APPLET_BASES(FgHxWrapperImpl, KALT_AVOCET_MIX
     KALT_APPLET_FRIENDS(FgHxWrapperImpl, KALT_AVOCET_MIXINS)
 
 public:
-    static constexpr const char* kAppletName = "Avocet";
-    static constexpr const char* kAppletVersion = "1.8";
+    static constexpr const char* kAppletName = info::kAppletName;
+    static constexpr const char* kAppletVersion = info::kAppletInstanceVersion;
     static constexpr const char* kHapFileName = "Avocet.hap";
     static constexpr std::size_t kProcessCount = 1;
     // What the shared image-path parts leave to the applet: sensors and regions from 8 pixels on a

@@ -19,6 +19,9 @@ inline constexpr const char* kAppletName = "Godwit";
 inline constexpr const char* kAppletVersion = "2.1.1.8";
 // The version, then the build date and time: year, month, day, hours, minutes, seconds.
 inline constexpr const char* kAppletBuildVersion = "2.1.1.8.20180718.091029";
+// The short version the applet instance gives (getAppletVersion, the configuration file's Version
+// key): the last two parts of kAppletVersion.
+inline constexpr const char* kAppletInstanceVersion = kalt::applets::info::instanceVersion(kAppletVersion);
 // The identifiers of the hardware applet the library embeds; they belong to that image and
 // change with it. The Godwit design description (sim/designs/godwit) gives these texts as its
 // ident1 and ident2.

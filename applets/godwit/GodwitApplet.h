@@ -9,6 +9,7 @@
 #pragma once
 
 #include "AllowedValues.h"
+#include "AppletInfoData.h"
 #include "ImagePath.h"
 #include "area_trigger/AreaTrigger.h"
 #include "discovery/Discovery.h"
@@ -40,9 +41,8 @@ class FgHxWrapperImpl final : KALT_APPLET_BASES(FgHxWrapperImpl, KALT_GODWIT_MIX
     KALT_APPLET_FRIENDS(FgHxWrapperImpl, KALT_GODWIT_MIXINS)
 
 public:
-    static constexpr const char* kAppletName = "Godwit";
-    // The version the RGB applets share.
-    static constexpr const char* kAppletVersion = "1.8";
+    static constexpr const char* kAppletName = info::kAppletName;
+    static constexpr const char* kAppletVersion = info::kAppletInstanceVersion;
     static constexpr const char* kHapFileName = "Godwit.hap";
     static constexpr std::size_t kProcessCount = 1;
     // What the shared geometry parts leave to the applet: windows and sensors from 4 pixels in

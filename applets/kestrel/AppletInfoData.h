@@ -21,6 +21,9 @@ inline constexpr const char* kAppletName = "Kestrel";
 inline constexpr const char* kAppletVersion = "2.1.1.7";
 // The version, then the build date and time: year, month, day, hours, minutes, seconds.
 inline constexpr const char* kAppletBuildVersion = "2.1.1.7.20180718.090844";
+// The short version the applet instance gives (getAppletVersion, the configuration file's Version
+// key): the last two parts of kAppletVersion.
+inline constexpr const char* kAppletInstanceVersion = kalt::applets::info::instanceVersion(kAppletVersion);
 // The identifiers of the hardware applet the library embeds; they belong to that image and
 // change with it.
 inline constexpr const char* kHapId = "5e1f0c3a-7b24-4d8e-9a61-2c3b4d5e6f70";

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "AllowedValues.h"
+#include "AppletInfoData.h"
 #include "ImagePath.h"
 #include "area_trigger/AreaTrigger.h"
 #include "discovery/Discovery.h"
@@ -38,8 +39,8 @@ class FgHxWrapperImpl final : KALT_APPLET_BASES(FgHxWrapperImpl, KALT_KESTREL_MI
     KALT_APPLET_FRIENDS(FgHxWrapperImpl, KALT_KESTREL_MIXINS)
 
 public:
-    static constexpr const char* kAppletName = "Kestrel";
-    static constexpr const char* kAppletVersion = "1.7";
+    static constexpr const char* kAppletName = info::kAppletName;
+    static constexpr const char* kAppletVersion = info::kAppletInstanceVersion;
     static constexpr const char* kHapFileName = "Kestrel.hap";
     static constexpr std::size_t kProcessCount = 1;
     // What the shared image-path parts leave to the applet: windows and sensors from 8 pixels,

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "AllowedValues.h"
+#include "AppletInfoData.h"
 #include "ImagePath.h"
 #include "area_trigger/AreaTrigger.h"
 #include "discovery/Discovery.h"
@@ -39,8 +40,8 @@ class FgHxWrapperImpl final : KALT_APPLET_BASES(FgHxWrapperImpl, KALT_MERLIN_MIX
     KALT_APPLET_FRIENDS(FgHxWrapperImpl, KALT_MERLIN_MIXINS)
 
 public:
-    static constexpr const char* kAppletName = "Merlin";
-    static constexpr const char* kAppletVersion = "1.6";
+    static constexpr const char* kAppletName = info::kAppletName;
+    static constexpr const char* kAppletVersion = info::kAppletInstanceVersion;
     static constexpr const char* kHapFileName = "Merlin.hap";
     static constexpr std::size_t kProcessCount = 1;
     // What the shared image-path parts leave to the applet, as for every area-scan applet: windows

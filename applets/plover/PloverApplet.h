@@ -7,6 +7,7 @@
 #pragma once
 
 #include "AllowedValues.h"
+#include "AppletInfoData.h"
 #include "ImagePath.h"
 #include "discovery/Discovery.h"
 #include "fill_level/FillLevel.h"
@@ -40,8 +41,8 @@ class FgHxWrapperImpl final : KALT_APPLET_BASES(FgHxWrapperImpl, KALT_PLOVER_MIX
     KALT_APPLET_FRIENDS(FgHxWrapperImpl, KALT_PLOVER_MIXINS)
 
 public:
-    static constexpr const char* kAppletName = "Plover";
-    static constexpr const char* kAppletVersion = "2.6";
+    static constexpr const char* kAppletName = info::kAppletName;
+    static constexpr const char* kAppletVersion = info::kAppletInstanceVersion;
     static constexpr const char* kHapFileName = "Plover.hap";
     static constexpr std::size_t kProcessCount = 1;
     // What the shared image-path parts leave to the applet: sensors and regions from 4 pixels,

@@ -19,8 +19,25 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace kalt::applets::info {
+
+// The short version an applet instance reports (getAppletVersion, the configuration file's
+// Version key): the last two parts of the library's version, "1.7" of "2.1.1.7".
+constexpr const char* instanceVersion(const char* version) {
+    const char* last = nullptr;
+    const char* beforeLast = version;
+    for (const char* c = version; *c != '\0'; ++c) {
+        if (*c == '.') {
+            beforeLast = last != nullptr ? last + 1 : version;
+            last = c;
+        }
+    }
+    return beforeLast;
+}
+static_assert(std::string_view(instanceVersion("2.1.1.7")) == "1.7");
+static_assert(std::string_view(instanceVersion("7")) == "7");
 
 // Which arguments a key insists on being 0; a non-zero one is refused with -2070.
 enum class InfoCheck : std::uint8_t { None, Index, IndexAndFlag };
