@@ -4,7 +4,8 @@
 // trigger and camera signals to the camera-control lines and general-purpose outputs, and the
 // signal analyzers. The generic part comes from AppletInstance; each area of the applet is a mixin
 // over this class and reaches it through self(): the stored values below, the design-parameter
-// accessors and the other areas' members.
+// accessors and, through the port
+// neighbours() its header declares, the other areas' members.
 #pragma once
 
 #include "AllowedValues.h"

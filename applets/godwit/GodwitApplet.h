@@ -5,7 +5,8 @@
 // and camera simulator Kestrel and Merlin have, with Godwit's frame-buffer rule and sorter layout,
 // and the colour lookup tables. The generic part comes from AppletInstance; each area of the applet
 // is a mixin over this class and reaches it through self(): the stored values below, the
-// design-parameter accessors and the other areas' members.
+// design-parameter accessors and, through the port
+// neighbours() its header declares, the other areas' members.
 #pragma once
 
 #include "AllowedValues.h"

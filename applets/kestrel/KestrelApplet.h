@@ -1,7 +1,8 @@
 // The Kestrel applet class: area-scan Camera Link cameras with a Bayer colour filter, 12-bit
 // processing, demosaicing, white balance and three 4096-entry lookup tables. The generic part comes
 // from AppletInstance; each area of the applet is a mixin over this class and reaches it through
-// self(): the stored values below, the design-parameter accessors and the other areas' members.
+// self(): the stored values below, the design-parameter accessors and, through the port
+// neighbours() its header declares, the other areas' members.
 #pragma once
 
 #include "AllowedValues.h"
@@ -80,6 +81,10 @@ public:
     }
 };
 #undef KALT_KESTREL_MIXINS
+
+// The window's setters re-apply the Bayer phase only where they find it by name
+// (WindowPhaseNeighbour, roi/RegionOfInterest.h): Kestrel's must be found.
+static_assert(kalt::applets::WindowPhaseNeighbour<FgHxWrapperImpl>);
 
 } // namespace kestrel
 

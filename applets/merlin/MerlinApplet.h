@@ -4,7 +4,8 @@
 // the area geometry, region of interest, area trigger and camera simulator Kestrel has, and the
 // grey lookup table and output format Plover has. The generic part comes from AppletInstance;
 // each area of the applet is a mixin over this class and reaches it through self(): the stored
-// values below, the design-parameter accessors and the other areas' members.
+// values below, the design-parameter accessors and, through the port
+// neighbours() its header declares, the other areas' members.
 #pragma once
 
 #include "AllowedValues.h"

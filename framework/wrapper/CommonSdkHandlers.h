@@ -12,10 +12,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <string>
+#include <utility>
 
 namespace kalt::framework {
 
@@ -48,6 +52,26 @@ bool runSetter(T& stored, const T& value, bool throwOnError, Check&& check, Writ
     return true;
 }
 
+// One entry of a setter's refresh list: refresh<&Applet::updateLimits_FG_WIDTH> runs the updater
+// that recomputes one parameter's limits in the tree from the stored values, a member of the
+// capability that owns the parameter. The member keeps the type of its own class, so the call
+// reaches it as a plain member call.
+template <class Applet> using LimitUpdater = void (*)(Applet&);
+template <auto Updater, class Applet> void refresh(Applet& applet) {
+    std::invoke(Updater, applet);
+}
+
+// Runs a setter's refresh list, in list order, once runSetter has completed: the list stands
+// beside the setter (static constexpr LimitUpdater<Applet> k...Refreshes[]) and says which limits
+// the setter refreshes. The list is a constant, so every call is a direct one.
+template <auto& Refreshes, class Applet, std::size_t... I>
+void refreshLimits(Applet& applet, std::index_sequence<I...>) {
+    (Refreshes[I](applet), ...);
+}
+template <auto& Refreshes, class Applet> void refreshLimits(Applet& applet) {
+    refreshLimits<Refreshes>(applet, std::make_index_sequence<std::size(Refreshes)>{});
+}
+
 // Refuses a NULL out pointer of a getter.
 template <class T> T* checkedOut(T* out) {
     if (out == nullptr) {
@@ -68,6 +92,20 @@ inline void requireAllowed(EnumValueTable table, std::int32_t value) {
         throw codes::kValueNotAllowed;
     }
 }
+
+// ---- links: what the common handlers call on the applet's other capabilities ----
+// The camera status (get_FG_CAMSTATUS_EXTENDED) merges in the buffer's fill level (FillLevel,
+// applets/common/fill_level/) and whether the camera simulator feeds the pipeline (its stored
+// FG_CAMERASIMULATOR_ENABLE, applets/common/simulator/). Only that handler goes through
+// neighbours(), so an applet without either builds every other common handler. The getters below
+// that answer a stored value as it is serve parameters whose setters live in the capabilities;
+// they read the stored value only. The capabilities call cameraFormatBitDepth,
+// hasCameraFormatBitDepth, buildGammaLut and kMaxTextLength of these handlers in turn.
+template <class A>
+concept CommonSdkNeighbours = requires(A& a, std::uint32_t* out) {
+    a.get_FG_FILLLEVEL(out);
+    { a.sdkShadow.FG_CAMERASIMULATOR_ENABLE } -> std::convertible_to<std::int32_t>;
+};
 
 template <class Applet> class CommonSdkHandlers {
 public:
@@ -251,12 +289,12 @@ public:
         Applet& a = self();
         checkedOut(out);
         std::uint32_t fill = 0;
-        a.get_FG_FILLLEVEL(&fill);
+        neighbours().get_FG_FILLLEVEL(&fill);
         std::uint32_t overflow = 0;
         a.getHx(Applet::Hx::Device1_Process0_Overflow_OverflowOccurred, &overflow, 0, 2, true);
         std::uint32_t status = 0;
         throwIfFailed(a.runtimeGetParameterWithType(sdk::FG_CAMSTATUS_EXTENDED, &status, 0, 2));
-        if (a.sdkShadow.FG_CAMERASIMULATOR_ENABLE == 1) {
+        if (neighbours().sdkShadow.FG_CAMERASIMULATOR_ENABLE == 1) {
             status |= 1u;
         }
         const std::uint32_t fillClass = fill < 25 ? 0 : fill < 50 ? 1 : fill < 75 ? 2 : 3;
@@ -388,6 +426,13 @@ private:
     }
 
     Applet& self() { return static_cast<Applet&>(*this); }
+
+    // The port to what CommonSdkNeighbours names, checked where the applet class is complete: a
+    // handler's body is compiled with the applet's tables.
+    Applet& neighbours() {
+        static_assert(CommonSdkNeighbours<Applet>);
+        return self();
+    }
 };
 
 } // namespace kalt::framework

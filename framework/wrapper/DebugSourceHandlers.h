@@ -5,6 +5,9 @@
 // (Inject); an InjectMonitor source also reports the position and value of the data passing it.
 // The design parameters of the selected source are named "Device1_Process0_" + its path + a
 // suffix, resolved by name on every access (the sources are not in the applet's id table).
+//
+// Links: none. These handlers call no other capability; discovery (applets/common/discovery/)
+// fills debugSourceCount and debugSources.
 #pragma once
 
 #include "wrapper/AppletInstance.h"
@@ -43,7 +46,10 @@ public:
 
     // ---- selection ----
 
-    // Only a source the design reports and discovery recorded can be selected.
+    // Only a source the design reports and discovery recorded can be selected. The monitored
+    // pixel's maximum follows the source.
+    static constexpr LimitUpdater<Applet> kDebugSourceRefreshes[] = {
+        refresh<&Applet::updateLimits_FG_DEBUGOUTPIXEL>};
     void set_FG_DEBUGSOURCE(std::int32_t value, bool throwOnError) {
         Applet& a = self();
         auto index = static_cast<std::uint32_t>(value);
@@ -69,7 +75,7 @@ public:
                 setNodeAccess(a, sdk::FG_DEBUGOUTENABLE, access);
             });
         if (done) {
-            updateLimits_FG_DEBUGOUTPIXEL();
+            refreshLimits<kDebugSourceRefreshes>(a);
         }
     }
     void get_FG_DEBUGSOURCE(std::int32_t* out) { *checkedOut(out) = self().sdkShadow.FG_DEBUGSOURCE; }

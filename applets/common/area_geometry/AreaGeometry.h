@@ -71,13 +71,32 @@ inline constexpr CameraLinkFormat kCameraLinkFormats[] = {
 
 } // namespace area_geometry
 
+// ---- links: what the area geometry calls on its neighbours, through neighbours() ----
+// The applet's tap-geometry sorter (AreaSorterNeighbour, roi/RegionOfInterest.h) and, where the
+// applet has one, the stage that follows the window's position (WindowPhaseNeighbour), both
+// through the region of interest's helpers; the region of interest's window maxima
+// (RegionOfInterest), which the sensor and the vantage point bound; the bit depth of a Camera Link
+// format (the common handlers, wrapper/CommonSdkHandlers.h).
+template <class A>
+concept AreaGeometryNeighbours = AreaSorterNeighbour<A> && requires(A& a, std::uint32_t& bits, bool& rgb) {
+    a.updateLimits_FG_WIDTH();
+    a.updateLimits_FG_HEIGHT();
+    a.updateLimits_FG_XOFFSET();
+    a.updateLimits_FG_YOFFSET();
+    a.cameraFormatBitDepth(std::int32_t{}, bits, rgb);
+};
+
 template <class Applet> class AreaGeometry {
     using Axis = roi::Axis;
 
 public:
     // ---- Camera Link format and tap geometry ----
 
+    // Each setter refreshes the limits its list names once the value is stored.
+
     // The bits per pixel bound the sensor; the sorter does not depend on them.
+    static constexpr LimitUpdater<Applet> kCameraTypeRefreshes[] = {
+        refresh<&Applet::updateLimits_FG_SENSORWIDTH>, refresh<&Applet::updateLimits_FG_SENSORHEIGHT>};
     void set_FG_CAMERA_LINK_CAMTYPE(std::int32_t value, bool throwOnError) {
         Applet& a = self();
         std::uint32_t baseMode = 0;
@@ -102,8 +121,7 @@ public:
                 }
             });
         if (done) {
-            a.updateLimits_FG_SENSORWIDTH();
-            a.updateLimits_FG_SENSORHEIGHT();
+            refreshLimits<kCameraTypeRefreshes>(a);
         }
     }
 
@@ -112,19 +130,37 @@ public:
         runSetter(
             a.sdkShadow.FG_TAPGEOMETRY, value, throwOnError,
             [&] { requireAllowed(Applet::Allowed::FG_TAPGEOMETRY, static_cast<std::int32_t>(value)); },
-            [&] { roi::configureStoredSorter(a); });
+            [&] { roi::configureStoredSorter(neighbours()); });
     }
 
     // ---- sensor size and vantage point ----
 
+    // The other side's maximum: the frame buffer's capacity along one axis follows from the size
+    // along the other; then the window's maxima.
+    static constexpr LimitUpdater<Applet> kSensorWidthRefreshes[] = {
+        refresh<&Applet::updateLimits_FG_SENSORHEIGHT>, refresh<&Applet::updateLimits_FG_WIDTH>,
+        refresh<&Applet::updateLimits_FG_HEIGHT>, refresh<&Applet::updateLimits_FG_XOFFSET>,
+        refresh<&Applet::updateLimits_FG_YOFFSET>};
     void set_FG_SENSORWIDTH(std::uint32_t value, bool throwOnError) {
-        setSensorSize(Axis::X, value, throwOnError);
+        if (setSensorSize(Axis::X, value, throwOnError)) {
+            refreshLimits<kSensorWidthRefreshes>(neighbours());
+        }
     }
+    static constexpr LimitUpdater<Applet> kSensorHeightRefreshes[] = {
+        refresh<&Applet::updateLimits_FG_SENSORWIDTH>, refresh<&Applet::updateLimits_FG_WIDTH>,
+        refresh<&Applet::updateLimits_FG_HEIGHT>, refresh<&Applet::updateLimits_FG_XOFFSET>,
+        refresh<&Applet::updateLimits_FG_YOFFSET>};
     void set_FG_SENSORHEIGHT(std::uint32_t value, bool throwOnError) {
-        setSensorSize(Axis::Y, value, throwOnError);
+        if (setSensorSize(Axis::Y, value, throwOnError)) {
+            refreshLimits<kSensorHeightRefreshes>(neighbours());
+        }
     }
     void get_FG_SENSORHEIGHT(std::uint32_t* out) { *checkedOut(out) = self().sdkShadow.FG_SENSORHEIGHT; }
 
+    static constexpr LimitUpdater<Applet> kVantagePointRefreshes[] = {
+        refresh<&Applet::updateLimits_FG_SENSORWIDTH>, refresh<&Applet::updateLimits_FG_SENSORHEIGHT>,
+        refresh<&Applet::updateLimits_FG_WIDTH>,       refresh<&Applet::updateLimits_FG_HEIGHT>,
+        refresh<&Applet::updateLimits_FG_XOFFSET>,     refresh<&Applet::updateLimits_FG_YOFFSET>};
     void set_FG_VANTAGEPOINT(std::int32_t value, bool throwOnError) {
         Applet& a = self();
         const bool done = runSetter(
@@ -133,12 +169,10 @@ public:
             [&] {
                 roi::requireWindow(a.sdkShadow, Axis::X);
                 roi::requireWindow(a.sdkShadow, Axis::Y);
-                roi::applyStoredWindow(a);
+                roi::applyStoredWindow(neighbours());
             });
         if (done) {
-            a.updateLimits_FG_SENSORWIDTH();
-            a.updateLimits_FG_SENSORHEIGHT();
-            roi::updateWindowLimits(a);
+            refreshLimits<kVantagePointRefreshes>(neighbours());
         }
     }
 
@@ -176,11 +210,18 @@ private:
 
     Applet& self() { return static_cast<Applet&>(*this); }
 
+    // The port to what AreaGeometryNeighbours names, checked where the applet class is complete:
+    // a handler's body is compiled with the applet's tables.
+    Applet& neighbours() {
+        static_assert(AreaGeometryNeighbours<Applet>);
+        return self();
+    }
+
     // Bits per pixel of the stored Camera Link format (-2031 for a code that is none).
     std::uint32_t bitsPerPixel() {
         std::uint32_t bits = 0;
         bool threeComponents = false;
-        Applet::cameraFormatBitDepth(self().sdkShadow.FG_CAMERA_LINK_CAMTYPE, bits, threeComponents);
+        neighbours().cameraFormatBitDepth(self().sdkShadow.FG_CAMERA_LINK_CAMTYPE, bits, threeComponents);
         return threeComponents ? bits * 3 : bits;
     }
 
@@ -195,12 +236,12 @@ private:
 
     // Width and height alike: at least the smallest size, at most the frame buffer's longest line or
     // most lines, and from the bottom no more than the buffer holds (which the applet's rule may
-    // have worked out from the top as well); the window must still fit.
-    void setSensorSize(Axis axis, std::uint32_t value, bool throwOnError) {
+    // have worked out from the top as well); the window must still fit. True once stored.
+    bool setSensorSize(Axis axis, std::uint32_t value, bool throwOnError) {
         Applet& a = self();
         auto& s = a.sdkShadow;
         const bool x = axis == Axis::X;
-        const bool done = runSetter(
+        return runSetter(
             x ? s.FG_SENSORWIDTH : s.FG_SENSORHEIGHT, value, throwOnError,
             [&] {
                 if (value < (x ? Applet::kAreaGeometry.minSensorWidth : 1u)) {
@@ -220,16 +261,8 @@ private:
             },
             [&] {
                 roi::requireWindow(s, axis);
-                roi::applyStoredWindow(a);
+                roi::applyStoredWindow(neighbours());
             });
-        if (done) {
-            if (x) {
-                a.updateLimits_FG_SENSORHEIGHT();
-            } else {
-                a.updateLimits_FG_SENSORWIDTH();
-            }
-            roi::updateWindowLimits(a);
-        }
     }
 
     // The capacity is computed from the bottom and the top alike, so a format without a bit depth

@@ -8,6 +8,7 @@
 // Designs differ in how many parallel-resort selects the sorter has and whether a tap's share of
 // the line is rounded to a multiple of 4 (Applet::kTapGeometrySorter, TapSorterRules; the
 // sixteen-select sorter when the applet gives none).
+// Links: none; the region of interest and the area geometry run it (AreaSorterNeighbour).
 #pragma once
 
 #include "SharedHandlers.h"

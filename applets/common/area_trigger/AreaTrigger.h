@@ -3,8 +3,8 @@
 // the four pulse-form generators that shape every trigger, and the outputs their pulses drive.
 // Kestrel, Merlin and Godwit build this same code in, as one mixin per part: each reaches its
 // applet only through self() (stored values in sdkShadow, its design parameters Applet::Hx, the
-// parameter-information nodes, and the members of the other parts that its header names) and
-// assumes nothing else about it.
+// parameter-information nodes) and neighbours() (the members of the other parts that the concept
+// at the top of its header names) and assumes nothing else about it.
 #pragma once
 
 #include "PulseFormGenerators.h"

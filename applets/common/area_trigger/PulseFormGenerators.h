@@ -1,6 +1,7 @@
 // The four pulse-form generators of the area trigger, which shape every trigger into the pulses
 // of the outputs (downscale and phase, delay, width), and the frame rate of the trigger
 // generator, whose period every generator's pulse must fit into.
+// Links: none; the modes and the queue write the frame rate again and reset the generators.
 #pragma once
 
 #include "AreaTriggerDesign.h"
@@ -77,15 +78,26 @@ public:
     // The handlers of generator N (0 to 3), each serving its parameter of all four generators: a
     // row of the dispatch or configuration table binds N, so set_pulseFormDelay<2> is the setter of
     // FG_TRIGGER_PULSEFORMGEN2_DELAY. Generator N's stored values and design parameters are row N
-    // of the table in pulseForm().
+    // of the table in pulseForm(). A generator's downscale and phase bound each other: each setter
+    // refreshes the other's limit of the same generator.
+    template <std::size_t N>
+    static constexpr LimitUpdater<Applet> kDownscaleRefreshes[] = {
+        refresh<&Applet::template updateLimits_pulseFormPhase<N>>};
     template <std::size_t N> void set_pulseFormDownscale(std::uint32_t value, bool throwOnError) {
-        setPulseFormDownscale(pulseForm<N>(), value, throwOnError);
+        if (setPulseFormDownscale(pulseForm<N>(), value, throwOnError)) {
+            refreshLimits<kDownscaleRefreshes<N>>(self());
+        }
     }
     template <std::size_t N> void get_pulseFormDownscale(std::uint32_t* out) {
         *trigger::checkedOut(out) = pulseForm<N>().downscale;
     }
+    template <std::size_t N>
+    static constexpr LimitUpdater<Applet> kPhaseRefreshes[] = {
+        refresh<&Applet::template updateLimits_pulseFormDownscale<N>>};
     template <std::size_t N> void set_pulseFormPhase(std::uint32_t value, bool throwOnError) {
-        setPulseFormPhase(pulseForm<N>(), value, throwOnError);
+        if (setPulseFormPhase(pulseForm<N>(), value, throwOnError)) {
+            refreshLimits<kPhaseRefreshes<N>>(self());
+        }
     }
     template <std::size_t N> void get_pulseFormPhase(std::uint32_t* out) {
         *trigger::checkedOut(out) = pulseForm<N>().phase;
@@ -120,6 +132,17 @@ public:
         double framesPerSecond = 0.0;
         get_FG_TRIGGER_FRAMESPERSECOND(&framesPerSecond);
         set_FG_TRIGGER_FRAMESPERSECOND(framesPerSecond, true);
+    }
+
+    // ---- limit updaters of generator N ----
+
+    template <std::size_t N> void updateLimits_pulseFormDownscale() {
+        const PulseFormGenerator generator = pulseForm<N>();
+        kalt::framework::setNodeMin(self(), generator.downscaleId, generator.phase + 1u);
+    }
+    template <std::size_t N> void updateLimits_pulseFormPhase() {
+        const PulseFormGenerator generator = pulseForm<N>();
+        kalt::framework::setNodeMax(self(), generator.phaseId, generator.downscale - 1u);
     }
 
 protected:
@@ -204,40 +227,35 @@ private:
         return 1e6 / framesPerSecond > longest;
     }
 
-    void setPulseFormDownscale(const PulseFormGenerator& generator, std::uint32_t downscale,
+    bool setPulseFormDownscale(const PulseFormGenerator& generator, std::uint32_t downscale,
                                bool throwOnError) {
-        if (kalt::framework::runSetter(
-                generator.downscale, downscale, throwOnError,
-                [&] {
-                    if (downscale < generator.phase + 1u || downscale > 7u) {
-                        throw kalt::framework::codes::kValueNotAllowed;
-                    }
-                },
-                [&] {
-                    double divisor = static_cast<double>(downscale);
-                    if (!pulseFitsPeriod(trigger::designMicroseconds(self(), generator.designWidth) / divisor,
-                                         trigger::designMicroseconds(self(), generator.designDelay) /
-                                             divisor)) {
-                        throw trigger::kDownscaleTimingNotAchievable;
-                    }
-                    trigger::writeValue(self(), generator.designDownscale, downscale);
-                })) {
-            updatePhaseMaximum(generator);
-        }
+        return kalt::framework::runSetter(
+            generator.downscale, downscale, throwOnError,
+            [&] {
+                if (downscale < generator.phase + 1u || downscale > 7u) {
+                    throw kalt::framework::codes::kValueNotAllowed;
+                }
+            },
+            [&] {
+                double divisor = static_cast<double>(downscale);
+                if (!pulseFitsPeriod(trigger::designMicroseconds(self(), generator.designWidth) / divisor,
+                                     trigger::designMicroseconds(self(), generator.designDelay) / divisor)) {
+                    throw trigger::kDownscaleTimingNotAchievable;
+                }
+                trigger::writeValue(self(), generator.designDownscale, downscale);
+            });
     }
 
-    void setPulseFormPhase(const PulseFormGenerator& generator, std::uint32_t phase, bool throwOnError) {
-        if (kalt::framework::runSetter(
-                generator.phase, phase, throwOnError,
-                [&] {
-                    if (phase > generator.downscale - 1u) {
-                        throw kalt::framework::codes::kValueNotAllowed;
-                    }
-                },
-                // The design counts the selected pulse from 1.
-                [&] { trigger::writeValue(self(), generator.designSelectedPulse, phase + 1u); })) {
-            updateDownscaleMinimum(generator);
-        }
+    bool setPulseFormPhase(const PulseFormGenerator& generator, std::uint32_t phase, bool throwOnError) {
+        return kalt::framework::runSetter(
+            generator.phase, phase, throwOnError,
+            [&] {
+                if (phase > generator.downscale - 1u) {
+                    throw kalt::framework::codes::kValueNotAllowed;
+                }
+            },
+            // The design counts the selected pulse from 1.
+            [&] { trigger::writeValue(self(), generator.designSelectedPulse, phase + 1u); });
     }
 
     void setPulseFormDelay(const PulseFormGenerator& generator, double microseconds, bool throwOnError) {
@@ -280,13 +298,6 @@ private:
                 trigger::writeValue(self(), generator.designWidth,
                                     static_cast<std::uint32_t>(trigger::microsecondsToTicks(microseconds)));
             });
-    }
-
-    void updateDownscaleMinimum(const PulseFormGenerator& generator) {
-        kalt::framework::setNodeMin(self(), generator.downscaleId, generator.phase + 1u);
-    }
-    void updatePhaseMaximum(const PulseFormGenerator& generator) {
-        kalt::framework::setNodeMax(self(), generator.phaseId, generator.downscale - 1u);
     }
 };
 

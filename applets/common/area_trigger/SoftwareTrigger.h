@@ -1,6 +1,5 @@
 // The software trigger: the application sends trigger pulses itself in the software mode, one
 // at a time or, with the queue on, up to the queue's capacity in one call.
-// Of the other parts of the area trigger it uses, through the applet: the queue's fill level.
 #pragma once
 
 #include "AreaTriggerDesign.h"
@@ -9,6 +8,13 @@
 #include <cstdint>
 
 namespace kalt::applets {
+
+// ---- links: what the software trigger calls on the other parts of the area trigger ----
+// Through neighbours(): the queue's fill level (TriggerQueue.h).
+template <class A>
+concept SoftwareTriggerNeighbours = requires(A& a, std::uint32_t* out) {
+    a.get_FG_TRIGGERQUEUE_FILLLEVEL(out);
+};
 
 template <class Applet> class SoftwareTrigger {
 public:
@@ -68,7 +74,7 @@ public:
             return;
         }
         std::uint32_t level = 0;
-        self().get_FG_TRIGGERQUEUE_FILLLEVEL(&level);
+        neighbours().get_FG_TRIGGERQUEUE_FILLLEVEL(&level);
         *out = static_cast<std::int32_t>(level * stored.FG_TRIGGER_MULTIPLY_PULSES);
     }
 
@@ -80,6 +86,13 @@ protected:
     Applet& self() { return static_cast<Applet&>(*this); }
 
 private:
+    // The port to what SoftwareTriggerNeighbours names, checked where the applet class is
+    // complete: a handler's body is compiled with the applet's tables.
+    Applet& neighbours() {
+        static_assert(SoftwareTriggerNeighbours<Applet>);
+        return self();
+    }
+
     // How many pulses one call may send: the queue's capacity while the queue is on, else one.
     std::uint32_t softwareTriggerLimit() {
         return self().sdkShadow.FG_TRIGGERQUEUE_MODE == 1

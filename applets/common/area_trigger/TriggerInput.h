@@ -1,6 +1,7 @@
 // The trigger input of the area trigger: which input feeds it and with what polarity, its
 // debounce and downscale, the levels of the general-purpose inputs, and the statistics of a
 // second selectable input (pulse count, frequency and its extremes).
+// Links: none; the modes clear its downscaler when the trigger chain starts.
 #pragma once
 
 #include "AreaTriggerDesign.h"
@@ -69,6 +70,9 @@ public:
         *trigger::checkedOut(out) = self().sdkShadow.FG_TRIGGERIN_STATS_POLARITY;
     }
 
+    // The downscale and its phase bound each other: each setter refreshes the other's limit.
+    static constexpr LimitUpdater<Applet> kDownscaleRefreshes[] = {
+        refresh<&Applet::updateLimits_FG_TRIGGERIN_DOWNSCALE_PHASE>};
     void set_FG_TRIGGERIN_DOWNSCALE(std::uint32_t downscale, bool throwOnError) {
         auto& stored = self().sdkShadow;
         if (kalt::framework::runSetter(
@@ -84,13 +88,15 @@ public:
                         Applet::Hx::Device1_Process1_Trigger_TriggerCam0_Downscale_Downscale_Downscale,
                         downscale);
                 })) {
-            updateLimits_FG_TRIGGERIN_DOWNSCALE_PHASE();
+            refreshLimits<kDownscaleRefreshes>(self());
         }
     }
     void get_FG_TRIGGERIN_DOWNSCALE(std::uint32_t* out) {
         *trigger::checkedOut(out) = self().sdkShadow.FG_TRIGGERIN_DOWNSCALE;
     }
 
+    static constexpr LimitUpdater<Applet> kDownscalePhaseRefreshes[] = {
+        refresh<&Applet::updateLimits_FG_TRIGGERIN_DOWNSCALE>};
     void set_FG_TRIGGERIN_DOWNSCALE_PHASE(std::uint32_t phase, bool throwOnError) {
         auto& stored = self().sdkShadow;
         if (kalt::framework::runSetter(
@@ -107,7 +113,7 @@ public:
                         Applet::Hx::Device1_Process1_Trigger_TriggerCam0_Downscale_Downscale_SelectedPulse,
                         phase + 1u);
                 })) {
-            updateLimits_FG_TRIGGERIN_DOWNSCALE();
+            refreshLimits<kDownscalePhaseRefreshes>(self());
         }
     }
     void get_FG_TRIGGERIN_DOWNSCALE_PHASE(std::uint32_t* out) {

@@ -2,9 +2,6 @@
 // synchronous stop): each change runs the design steps of its transition, then gives the trigger
 // parameters the access the new mode allows. Starting and holding the trigger generator belong
 // here too.
-// Of the other parts of the area trigger it uses, through the applet: the frame rate's
-// reapplyFrameRate, the pulse-form generators' resetPulseFormGenerators, the trigger input's
-// clearTriggerInputDownscale and the queue's clearSequenceDownscale.
 #pragma once
 
 #include "AreaTriggerDesign.h"
@@ -12,6 +9,18 @@
 #include <cstdint>
 
 namespace kalt::applets {
+
+// ---- links: what the modes call on the other parts of the area trigger, through neighbours() ----
+// The frame rate written again and the one-shot pulses of the pulse-form generators
+// (PulseFormGenerators.h), the clear pulse of the trigger input's downscaler (TriggerInput.h) and
+// of the queue's sequence downscaler (TriggerQueue.h), each when the trigger chain starts.
+template <class A>
+concept TriggerModesNeighbours = requires(A& a) {
+    a.reapplyFrameRate();
+    a.resetPulseFormGenerators();
+    a.clearTriggerInputDownscale();
+    a.clearSequenceDownscale();
+};
 
 template <class Applet> class TriggerModes {
 public:
@@ -88,6 +97,13 @@ protected:
     Applet& self() { return static_cast<Applet&>(*this); }
 
 private:
+    // The port to what TriggerModesNeighbours names, checked where the applet class is complete: a
+    // handler's body is compiled with the applet's tables.
+    Applet& neighbours() {
+        static_assert(TriggerModesNeighbours<Applet>);
+        return self();
+    }
+
     void runStep(trigger::Step step) {
         using enum trigger::Step;
         Applet& a = self();
@@ -109,13 +125,13 @@ private:
                 a, Applet::Hx::Device1_Process1_Trigger_TriggerCam0_TriggerMode_SelectExternal_Select, 0);
             return;
         case Reset:
-            a.resetPulseFormGenerators();
+            neighbours().resetPulseFormGenerators();
             return;
         case QueueStart:
-            a.clearTriggerInputDownscale();
+            neighbours().clearTriggerInputDownscale();
             enableQueuedTriggerGenerator();
-            a.clearSequenceDownscale();
-            a.resetPulseFormGenerators();
+            neighbours().clearSequenceDownscale();
+            neighbours().resetPulseFormGenerators();
             return;
         case GenStart:
             enableTriggerGenerator(true);
@@ -131,7 +147,7 @@ private:
         Applet& a = self();
         trigger::writeValue(a, Applet::Hx::Device1_Process1_Trigger_TriggerCam0_Generators_EnableQueue_Select,
                             queued);
-        a.reapplyFrameRate();
+        neighbours().reapplyFrameRate();
         trigger::writeValue(
             a, Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_Enable_Select, 1);
         trigger::writeValue(

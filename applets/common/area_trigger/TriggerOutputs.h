@@ -1,6 +1,7 @@
 // The outputs of the area trigger and their monitoring: which pulse-form generator (or level)
 // drives each camera-control line and general-purpose output, the statistics and the event of a
 // chosen generator's output, and the monitors of missing camera frames and exceeded period limits.
+// Links: none; discovery sets the outputs reported before any is set.
 #pragma once
 
 #include "AreaTriggerDesign.h"

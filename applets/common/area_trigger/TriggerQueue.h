@@ -1,8 +1,6 @@
 // The trigger queue of the area trigger and the pulse multiplication before it: whether triggers
 // wait in the queue, how full it is, the fill levels that raise and clear its event, and how many
 // pulses each trigger becomes.
-// Of the other parts of the area trigger it uses, through the applet: the frame rate's
-// reapplyFrameRate and the software trigger's limit.
 #pragma once
 
 #include "AreaTriggerDesign.h"
@@ -10,6 +8,15 @@
 #include <cstdint>
 
 namespace kalt::applets {
+
+// ---- links: what the queue calls on the other parts of the area trigger, through neighbours() ----
+// The frame rate written again (PulseFormGenerators.h) when the queue takes over, and the
+// software trigger's maximum (SoftwareTrigger.h), which the queue mode sets.
+template <class A>
+concept TriggerQueueNeighbours = requires(A& a) {
+    a.reapplyFrameRate();
+    a.updateLimits_FG_SENDSOFTWARETRIGGER();
+};
 
 template <class Applet> class TriggerQueue {
 public:
@@ -53,7 +60,10 @@ public:
     }
 
     // In Generator mode the queue is not in the trigger path; the setting takes effect with the
-    // next queue-mode call outside it.
+    // next queue-mode call outside it. How many pulses one software trigger may send follows the
+    // mode.
+    static constexpr LimitUpdater<Applet> kQueueModeRefreshes[] = {
+        refresh<&Applet::updateLimits_FG_SENDSOFTWARETRIGGER>};
     void set_FG_TRIGGERQUEUE_MODE(std::int32_t mode, bool throwOnError) {
         auto& stored = self().sdkShadow;
         if (kalt::framework::runSetter(
@@ -72,7 +82,7 @@ public:
                                 Device1_Process1_Trigger_TriggerCam0_Generators_Generator_MinimumPeriod_Number,
                             10);
                     } else {
-                        self().reapplyFrameRate();
+                        neighbours().reapplyFrameRate();
                         fullValue = trigger::kQueueCapacity;
                         enable = 1;
                     }
@@ -86,7 +96,7 @@ public:
                         Applet::Hx::Device1_Process1_Trigger_TriggerCam0_Generators_Queue_QueueEnabled_Select,
                         enable);
                 })) {
-            self().updateLimits_FG_SENDSOFTWARETRIGGER();
+            refreshLimits<kQueueModeRefreshes>(neighbours());
         }
     }
     void get_FG_TRIGGERQUEUE_MODE(std::int32_t* out) {
@@ -146,6 +156,13 @@ protected:
     Applet& self() { return static_cast<Applet&>(*this); }
 
 private:
+    // The port to what TriggerQueueNeighbours names, checked where the applet class is complete: a
+    // handler's body is compiled with the applet's tables.
+    Applet& neighbours() {
+        static_assert(TriggerQueueNeighbours<Applet>);
+        return self();
+    }
+
     void setQueueThreshold(std::uint32_t& stored, std::uint32_t level, bool throwOnError, HxWritable write) {
         kalt::framework::runSetter(
             stored, level, throwOnError,

@@ -11,6 +11,7 @@
 // The white balance is three gains of 0 to 4 - 1/1024 each; it is a mixin of its own, since a
 // design without demosaicing has one too. Where the design takes the gains is the applet's
 // Coefficients type (bayer::BayerWhiteCoefficients for a white balance inside the Bayer module).
+// Links: none; the window's setters re-apply the phase (WindowPhaseNeighbour, roi/).
 #pragma once
 
 #include "SharedHandlers.h"

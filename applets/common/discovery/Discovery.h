@@ -10,7 +10,8 @@
 // starting state included) keeps its constructor values, and creation of the instance goes on.
 //
 // The applet class supplies kDebugSourceCapacity (the size of its debug-source table),
-// kDesignHasOutputFormatStage and setDesignStartState().
+// kDesignHasOutputFormatStage and setDesignStartState(). The output format
+// (output_format/OutputFormat.h) reads the inputs found here.
 #pragma once
 
 #include "SharedHandlers.h"
@@ -19,11 +20,33 @@
 
 #include <algorithm>
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
 namespace kalt::applets {
+
+// ---- links: what discovery calls on its neighbours ----
+
+// Through neighbours(): the debug-source table it fills (DebugSourceHandlers,
+// wrapper/DebugSourceHandlers.h).
+template <class A>
+concept DiscoveryNeighbours = requires(A& a, std::size_t i) {
+    { a.debugSourceCount } -> std::same_as<std::int32_t&>;
+    a.debugSources[i].type;
+    a.debugSources[i].name;
+    a.debugSources[i].path;
+};
+
+// Through areaTrigger(), only in the start-state steps of an applet with the area trigger
+// (area_trigger/): holding its generator (TriggerModes) and the outputs it reports before any is
+// set (TriggerOutputs).
+template <class A>
+concept DiscoveryAreaTriggerNeighbours = requires(A& a, bool run) {
+    a.enableTriggerGenerator(run);
+    { a.reportedTriggerOutSelect } -> std::same_as<std::array<std::int32_t, 10>&>;
+};
 
 // One input of the output-format stage.
 struct OutputFormatInput {
@@ -82,16 +105,30 @@ protected:
         std::uint32_t off = 0;
         a.setHx(Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_Clear_Mode, &on, 0, 2,
                 true);
-        a.enableTriggerGenerator(false);
+        areaTrigger().enableTriggerGenerator(false);
         a.setHx(Applet::Hx::Device1_Process1_Trigger_TriggerCam0_PulseFormGenerators_Clear_Mode, &off, 0, 2,
                 true);
     }
 
     // The trigger-output selections an area trigger reports before any is set: the inverted pulse
     // form generators 0 and 1 on GPO 0 and 1 and on the front GPOs, VCC on the others.
-    void setReportedTriggerOutputs() { self().reportedTriggerOutSelect = {60, 61, 5, 5, 5, 5, 5, 5, 60, 61}; }
+    void setReportedTriggerOutputs() {
+        areaTrigger().reportedTriggerOutSelect = {60, 61, 5, 5, 5, 5, 5, 5, 60, 61};
+    }
 
 private:
+    // The ports to what DiscoveryNeighbours and DiscoveryAreaTriggerNeighbours name, checked where
+    // the applet class is complete: creation and the start-state steps are compiled with the
+    // applet's constructor.
+    Applet& neighbours() {
+        static_assert(DiscoveryNeighbours<Applet>);
+        return self();
+    }
+    Applet& areaTrigger() {
+        static_assert(DiscoveryAreaTriggerNeighbours<Applet>);
+        return self();
+    }
+
     static constexpr std::size_t kTextSize = 128; // names, paths and answers of the design
     using Text = std::array<char, kTextSize>;
     static constexpr std::int32_t kTypeText = 6;
@@ -145,14 +182,13 @@ private:
     }
 
     void discoverDebugTable() {
-        Applet& a = self();
         std::int32_t count = readCount("Device1_Process0_Debug_Entries");
         if (static_cast<std::size_t>(count) > Applet::kDebugSourceCapacity) {
             throw Stop{};
         }
-        a.debugSourceCount = count;
+        neighbours().debugSourceCount = count;
         for (std::int32_t i = 0; i < count; ++i) {
-            auto& entry = a.debugSources[i];
+            auto& entry = neighbours().debugSources[i];
             copyText(entry.name, requireText(numbered("Device1_Process0_Debug_Name", i)));
             Text type = requireText(numbered("Device1_Process0_Debug_Type", i));
             if (std::strcmp(type.data(), "Inject") == 0) {

@@ -1,6 +1,7 @@
 // How full the image buffer is, in percent (FG_FILLLEVEL): the fullest of the design's buffer
 // banks, or 100 while the buffer overflows. The applet supplies kFillLevelBanks: 1 (a single
 // bank) or 4 (four banks, the fullest counts).
+// Links: none; the common handlers' camera status reads it.
 #pragma once
 
 #include "SharedHandlers.h"

@@ -12,6 +12,7 @@
 
 #include "SharedHandlers.h"
 
+#include <concepts>
 #include <cstdint>
 
 namespace kalt::applets {
@@ -36,12 +37,31 @@ inline constexpr std::int32_t kTopRight = 1; // FG_VANTAGEPOINT_TOP_RIGHT
 
 } // namespace line_geometry
 
+// ---- links: what the line geometry calls on its neighbours, through neighbours() ----
+// The applet's line sorter (LineTapGeometrySorter, LineTapGeometry.h, or the applet's own), run
+// again from the stored geometry, sensor, vantage point and region; the image trigger's height
+// window (LineScanTrigger, line_trigger/LineScanTrigger.h), moved with the image's lines under the
+// image trigger mode it stores; the bit depth of a Camera Link format (the common handlers,
+// wrapper/CommonSdkHandlers.h). The line geometry keeps every limit of its own parameters.
+template <class A>
+concept LineGeometryNeighbours = requires(A& a, std::uint32_t n, std::int32_t code, std::uint32_t& bits,
+                                          bool& threeComponents) {
+    a.configureTapGeometrySorter(n, n, code, n, n);
+    a.configureImageHeight(n, n, a.sdkShadow.FG_IMGTRIGGERMODE);
+    a.cameraFormatBitDepth(code, bits, threeComponents);
+    { a.hasCameraFormatBitDepth(code) } -> std::convertible_to<bool>;
+};
+
 template <class Applet> class LineGeometry {
 public:
+    // Each setter refreshes the limits its list names once the value is stored.
+
     // ---- Camera Link format and tap geometry ----
 
     // A design with a base mode takes a format as its position in the allowed table; one made for
     // a single format takes nothing. The sorter does not depend on it.
+    static constexpr LimitUpdater<Applet> kCameraTypeRefreshes[] = {
+        refresh<&Applet::updateLimits_FG_SENSORWIDTH>};
     void set_FG_CAMERA_LINK_CAMTYPE(std::int32_t value, bool throwOnError) {
         Applet& a = self();
         std::uint32_t baseMode = 0;
@@ -53,7 +73,7 @@ public:
                 }
             });
         if (done) {
-            a.updateLimits_FG_SENSORWIDTH();
+            refreshLimits<kCameraTypeRefreshes>(a);
         }
     }
 
@@ -68,6 +88,9 @@ public:
     // ---- sensor and vantage point ----
 
     // The stored Camera Link format must have a bit depth, although the line does not use it.
+    static constexpr LimitUpdater<Applet> kSensorWidthRefreshes[] = {
+        refresh<&Applet::updateLimits_FG_WIDTH>, refresh<&Applet::updateLimits_FG_HEIGHT>,
+        refresh<&Applet::updateLimits_FG_XOFFSET>, refresh<&Applet::updateLimits_FG_YOFFSET>};
     void set_FG_SENSORWIDTH(std::uint32_t value, bool throwOnError) {
         Applet& a = self();
         const bool done = runSetter(
@@ -78,7 +101,7 @@ public:
                 }
                 std::uint32_t bits = 0;
                 bool threeComponents = false;
-                Applet::cameraFormatBitDepth(a.sdkShadow.FG_CAMERA_LINK_CAMTYPE, bits, threeComponents);
+                neighbours().cameraFormatBitDepth(a.sdkShadow.FG_CAMERA_LINK_CAMTYPE, bits, threeComponents);
                 if (value > Applet::kLineGeometry.longestLine) {
                     throw kRefused;
                 }
@@ -88,13 +111,14 @@ public:
                 configureStoredSorter();
             });
         if (done) {
-            a.updateLimits_FG_WIDTH();
-            a.updateLimits_FG_HEIGHT();
-            a.updateLimits_FG_XOFFSET();
-            a.updateLimits_FG_YOFFSET();
+            refreshLimits<kSensorWidthRefreshes>(a);
         }
     }
 
+    static constexpr LimitUpdater<Applet> kVantagePointRefreshes[] = {
+        refresh<&Applet::updateLimits_FG_SENSORWIDTH>, refresh<&Applet::updateLimits_FG_WIDTH>,
+        refresh<&Applet::updateLimits_FG_HEIGHT>, refresh<&Applet::updateLimits_FG_XOFFSET>,
+        refresh<&Applet::updateLimits_FG_YOFFSET>};
     void set_FG_VANTAGEPOINT(std::int32_t value, bool throwOnError) {
         Applet& a = self();
         const bool done = runSetter(
@@ -106,42 +130,40 @@ public:
                 configureStoredSorter();
             });
         if (done) {
-            a.updateLimits_FG_SENSORWIDTH();
-            a.updateLimits_FG_WIDTH();
-            a.updateLimits_FG_HEIGHT();
-            a.updateLimits_FG_XOFFSET();
-            a.updateLimits_FG_YOFFSET();
+            refreshLimits<kVantagePointRefreshes>(a);
         }
     }
 
     // ---- region of interest along the line ----
 
+    static constexpr LimitUpdater<Applet> kWidthRefreshes[] = {
+        refresh<&Applet::updateLimits_FG_SENSORWIDTH>, refresh<&Applet::updateLimits_FG_HEIGHT>,
+        refresh<&Applet::updateLimits_FG_XOFFSET>, refresh<&Applet::updateLimits_FG_YOFFSET>};
     void set_FG_WIDTH(std::uint32_t value, bool throwOnError) {
         Applet& a = self();
         auto& s = a.sdkShadow;
         if (setAlongLine(s.FG_WIDTH, s.FG_XOFFSET, Applet::kLineGeometry.minWidth, value, throwOnError, [&] {
                 a.setHx(Applet::Hx::Device1_Process0_Buffer_0_DRAM_A_0_XLength, &s.FG_WIDTH, 0, 2, true);
             })) {
-            a.updateLimits_FG_SENSORWIDTH();
-            a.updateLimits_FG_HEIGHT();
-            a.updateLimits_FG_XOFFSET();
-            a.updateLimits_FG_YOFFSET();
+            refreshLimits<kWidthRefreshes>(a);
         }
     }
 
+    static constexpr LimitUpdater<Applet> kXOffsetRefreshes[] = {
+        refresh<&Applet::updateLimits_FG_SENSORWIDTH>, refresh<&Applet::updateLimits_FG_WIDTH>};
     void set_FG_XOFFSET(std::uint32_t value, bool throwOnError) {
         Applet& a = self();
         auto& s = a.sdkShadow;
         if (setAlongLine(s.FG_XOFFSET, s.FG_WIDTH, 0, value, throwOnError, [&] {
                 a.setHx(Applet::Hx::Device1_Process0_Buffer_0_DRAM_A_0_XOffset, &s.FG_XOFFSET, 0, 2, true);
             })) {
-            a.updateLimits_FG_SENSORWIDTH();
-            a.updateLimits_FG_WIDTH();
+            refreshLimits<kXOffsetRefreshes>(a);
         }
     }
 
     // ---- the image in lines: neither value bounds the other ----
 
+    static constexpr LimitUpdater<Applet> kHeightRefreshes[] = {refresh<&Applet::updateLimits_FG_YOFFSET>};
     void set_FG_HEIGHT(std::uint32_t value, bool throwOnError) {
         Applet& a = self();
         auto& s = a.sdkShadow;
@@ -156,14 +178,15 @@ public:
             [&] {
                 configureStoredSorter();
                 a.setHx(Applet::Hx::Device1_Process0_Buffer_0_DRAM_A_0_YLength, &s.FG_HEIGHT, 0, 2, true);
-                a.configureImageHeight(s.FG_YOFFSET, s.FG_HEIGHT, s.FG_IMGTRIGGERMODE);
+                moveImageHeightWindow();
             });
         if (done) {
-            a.updateLimits_FG_YOFFSET();
+            refreshLimits<kHeightRefreshes>(a);
         }
     }
 
     // The buffer takes no y offset: the image trigger's window skips the lines.
+    static constexpr LimitUpdater<Applet> kYOffsetRefreshes[] = {refresh<&Applet::updateLimits_FG_HEIGHT>};
     void set_FG_YOFFSET(std::uint32_t value, bool throwOnError) {
         Applet& a = self();
         auto& s = a.sdkShadow;
@@ -172,10 +195,10 @@ public:
             [&] {
                 requireLines(s.FG_HEIGHT);
                 configureStoredSorter();
-                a.configureImageHeight(s.FG_YOFFSET, s.FG_HEIGHT, s.FG_IMGTRIGGERMODE);
+                moveImageHeightWindow();
             });
         if (done) {
-            a.updateLimits_FG_HEIGHT();
+            refreshLimits<kYOffsetRefreshes>(a);
         }
     }
 
@@ -183,7 +206,7 @@ public:
 
     void updateLimits_FG_SENSORWIDTH() {
         if constexpr (Applet::kLineGeometry.sensorMaxNeedsKnownFormat) {
-            if (!Applet::hasCameraFormatBitDepth(self().sdkShadow.FG_CAMERA_LINK_CAMTYPE)) {
+            if (!neighbours().hasCameraFormatBitDepth(self().sdkShadow.FG_CAMERA_LINK_CAMTYPE)) {
                 return;
             }
         }
@@ -198,6 +221,13 @@ private:
     static constexpr std::int32_t kRefused = codes::kValueNotAllowed;
 
     Applet& self() { return static_cast<Applet&>(*this); }
+
+    // The port to what LineGeometryNeighbours names, checked where the applet class is complete:
+    // a handler's body is compiled with the applet's tables.
+    Applet& neighbours() {
+        static_assert(LineGeometryNeighbours<Applet>);
+        return self();
+    }
 
     // The base mode of a format: its position in the allowed table; -6000 for any other code.
     static std::uint32_t baseModeOf(std::int32_t format) {
@@ -234,8 +264,15 @@ private:
 
     void configureStoredSorter() {
         const auto& s = self().sdkShadow;
-        self().configureTapGeometrySorter(s.FG_TAPGEOMETRY, s.FG_SENSORWIDTH, s.FG_VANTAGEPOINT, s.FG_XOFFSET,
-                                          s.FG_WIDTH);
+        neighbours().configureTapGeometrySorter(s.FG_TAPGEOMETRY, s.FG_SENSORWIDTH, s.FG_VANTAGEPOINT,
+                                                s.FG_XOFFSET, s.FG_WIDTH);
+    }
+
+    // The image trigger's height window, from the stored lines and the mode the image trigger stores.
+    void moveImageHeightWindow() {
+        const auto& s = self().sdkShadow;
+        neighbours().configureImageHeight(s.FG_YOFFSET, s.FG_HEIGHT,
+                                          neighbours().sdkShadow.FG_IMGTRIGGERMODE);
     }
 
     // The width or the x offset: from its smallest value up to the edge less the other value (a

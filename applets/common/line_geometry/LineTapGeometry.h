@@ -11,6 +11,7 @@
 // of four selects takes each geometry's own four, whatever the vantage point, has no dummy taps
 // and takes the taps' share of the line unrounded; the sixteen-select sorter when the applet
 // gives none.
+// Links: none; the line geometry runs it (LineGeometryNeighbours).
 #pragma once
 
 #include "SharedHandlers.h"

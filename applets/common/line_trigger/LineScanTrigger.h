@@ -10,6 +10,10 @@
 // by all inputs is counted, in steps of 0.024 us. Which parameters are writable follows the line
 // trigger mode, the shaft-encoder state and the image trigger mode; the access modes only
 // describe the parameters to applications, no setter consults them.
+//
+// Links: none. The image trigger mode moves the height window with the image's stored lines
+// (FG_HEIGHT, FG_YOFFSET); the line geometry moves it with the image trigger mode
+// (configureImageHeight).
 #pragma once
 
 #include "SharedHandlers.h"
@@ -156,6 +160,10 @@ template <class Applet> class LineScanTrigger {
 public:
     // ---- line trigger and ExSync ----
 
+    // The exposure's maximum follows the mode, the period and the exposure itself: each setter
+    // refreshes the limits its list names once the value is stored.
+    static constexpr LimitUpdater<Applet> kLineTriggerModeRefreshes[] = {
+        refresh<&Applet::updateLimits_FG_LINEEXPOSURE>};
     void set_FG_LINETRIGGERMODE(std::int32_t value, bool throwOnError) {
         auto& stored = self().sdkShadow;
         if (runSetter(
@@ -171,7 +179,7 @@ public:
                     }
                     writeCount(Applet::Hx::Device1_Process0_Trigger_Trigger_LineTriggerMode, row->design);
                 })) {
-            updateLimits_FG_LINEEXPOSURE();
+            refreshLimits<kLineTriggerModeRefreshes>(self());
         }
     }
     void get_FG_LINETRIGGERMODE(std::int32_t* out) { *checkedOut(out) = self().sdkShadow.FG_LINETRIGGERMODE; }
@@ -190,19 +198,22 @@ public:
     void get_FG_EXSYNCPOLARITY(std::int32_t* out) { *checkedOut(out) = self().sdkShadow.FG_EXSYNCPOLARITY; }
 
     // A period below the stored exposure or delay is accepted; only their maxima follow it.
+    static constexpr LimitUpdater<Applet> kLinePeriodRefreshes[] = {
+        refresh<&Applet::updateLimits_FG_LINEEXPOSURE>, refresh<&Applet::updateLimits_FG_LINETRIGGERDELAY>};
     void set_FG_LINEPERIODE(double microseconds, bool throwOnError) {
         if (setTime(self().sdkShadow.FG_LINEPERIODE, microseconds, throwOnError, linescan::kMinPeriod,
                     linescan::kMaxPeriod, Applet::Hx::Device1_Process0_Trigger_Trigger_ExsyncPeriod)) {
-            updateLimits_FG_LINEEXPOSURE();
-            updateLimits_FG_LINETRIGGERDELAY();
+            refreshLimits<kLinePeriodRefreshes>(self());
         }
     }
     void get_FG_LINEPERIODE(double* out) { *checkedOut(out) = self().sdkShadow.FG_LINEPERIODE; }
 
+    static constexpr LimitUpdater<Applet> kLineExposureRefreshes[] = {
+        refresh<&Applet::updateLimits_FG_LINEEXPOSURE>};
     void set_FG_LINEEXPOSURE(double microseconds, bool throwOnError) {
         if (setTime(self().sdkShadow.FG_LINEEXPOSURE, microseconds, throwOnError, linescan::kMinExposure,
                     exposureMaximum(), Applet::Hx::Device1_Process0_Trigger_Trigger_ExsyncExposure)) {
-            updateLimits_FG_LINEEXPOSURE();
+            refreshLimits<kLineExposureRefreshes>(self());
         }
     }
     void get_FG_LINEEXPOSURE(double* out) { *checkedOut(out) = self().sdkShadow.FG_LINEEXPOSURE; }

@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <array>
+#include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -56,6 +58,25 @@ struct LutShape {
     }
 };
 
+// ---- links: what the processing values and the tables call on their neighbours ----
+
+// Through ProcessingParameters::neighbours(): the applet's tables, recomputed from the processing
+// values (LookupTables below, as RgbLookupTables or GreyLookupTable).
+template <class A>
+concept ProcessingNeighbours = requires(A& a) {
+    a.computeProcessingLut();
+};
+
+// Through LookupTables::neighbours(): the processor's curve and the longest text a path may have
+// (the common handlers, wrapper/CommonSdkHandlers.h). The switch of a grey table
+// (lutProcessingActive) is the table's own, asked where the channel set has one.
+template <class A>
+concept LookupTableNeighbours = requires(A& a, std::int32_t* table, std::uint32_t bits, double value,
+                                         std::int32_t invert) {
+    a.buildGammaLut(table, bits, bits, value, value, value, invert);
+    { a.kMaxTextLength } -> std::convertible_to<std::size_t>;
+};
+
 template <class Applet> class ProcessingParameters {
 public:
     void set_FG_PROCESSING_OFFSET(double value, bool throwOnError) {
@@ -73,11 +94,18 @@ public:
         runSetter(
             a.sdkShadow.FG_PROCESSING_INVERT, value, throwOnError,
             [&] { requireAllowed(Applet::Allowed::FG_PROCESSING_INVERT, value); },
-            [&] { a.computeProcessingLut(); });
+            [&] { neighbours().computeProcessingLut(); });
     }
 
 private:
     Applet& self() { return static_cast<Applet&>(*this); }
+
+    // The port to what ProcessingNeighbours names, checked where the applet class is complete: a
+    // handler's body is compiled with the applet's tables.
+    Applet& neighbours() {
+        static_assert(ProcessingNeighbours<Applet>);
+        return self();
+    }
 
     // Bounds included; not-a-number is outside.
     void setProcessingValue(double& stored, double value, double lowest, double highest, bool throwOnError) {
@@ -88,7 +116,7 @@ private:
                     throw codes::kValueNotAllowed;
                 }
             },
-            [&] { self().computeProcessingLut(); });
+            [&] { neighbours().computeProcessingLut(); });
     }
 };
 
@@ -231,9 +259,9 @@ public:
             return;
         }
         for (Channel channel : Channels::kChannels) {
-            Applet::buildGammaLut(table(channel).data(), Applet::kLut.inBits, Applet::kLut.outBits,
-                                  a.sdkShadow.FG_PROCESSING_GAIN, a.sdkShadow.FG_PROCESSING_GAMMA,
-                                  a.sdkShadow.FG_PROCESSING_OFFSET, a.sdkShadow.FG_PROCESSING_INVERT);
+            neighbours().buildGammaLut(table(channel).data(), Applet::kLut.inBits, Applet::kLut.outBits,
+                                       a.sdkShadow.FG_PROCESSING_GAIN, a.sdkShadow.FG_PROCESSING_GAMMA,
+                                       a.sdkShadow.FG_PROCESSING_OFFSET, a.sdkShadow.FG_PROCESSING_INVERT);
         }
         writeAllTables();
     }
@@ -366,6 +394,13 @@ private:
 
     Applet& self() { return static_cast<Applet&>(*this); }
 
+    // The port to what LookupTableNeighbours names, checked where the applet class is complete: a
+    // handler's body is compiled with the applet's tables.
+    Applet& neighbours() {
+        static_assert(LookupTableNeighbours<Applet>);
+        return self();
+    }
+
     // The applet's copy of a channel, as large as the shape says.
     auto& table(Channel channel) {
         auto& entries = Channels::table(self(), channel);
@@ -385,7 +420,7 @@ private:
     // A path no longer than the buffers that read it back; the old path returns when the load or
     // save fails.
     template <class Use> void setPath(std::string& stored, const char* path, bool throwOnError, Use&& use) {
-        if (path == nullptr || std::strlen(path) > Applet::kMaxTextLength) {
+        if (path == nullptr || std::strlen(path) > neighbours().kMaxTextLength) {
             if (throwOnError) {
                 throw codes::kValueNotAllowed;
             }

@@ -10,10 +10,25 @@
 #include "wrapper/NodeAccess.h"
 
 #include <algorithm>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 
 namespace kalt::applets {
+
+// ---- links: what the output format calls on its neighbours, through neighbours() ----
+// The inputs of the design's output-format stage and its widest output, as discovery found them
+// (Discovery, discovery/Discovery.h).
+template <class A>
+concept OutputFormatNeighbours = requires(A& a, std::size_t i) {
+    { a.outputFormatInputCount } -> std::convertible_to<std::int64_t>;
+    { a.outputFormatMaxBits } -> std::convertible_to<std::int64_t>;
+    { a.outputFormatInputs.size() } -> std::convertible_to<std::size_t>;
+    { a.outputFormatInputs[i].format } -> std::convertible_to<std::int32_t>;
+    { a.outputFormatInputs[i].bitsPerComponent } -> std::convertible_to<std::int32_t>;
+    { a.outputFormatInputs[i].hasTrashSwitch } -> std::convertible_to<bool>;
+    { a.outputFormatInputs[i].trashEnableId } -> std::convertible_to<std::int32_t>;
+};
 
 namespace output_format {
 
@@ -46,7 +61,10 @@ inline constexpr std::int32_t kCustomShift = 2;
 template <class Applet, std::int32_t ProcessingBits> class OutputFormat {
 public:
     // The matching input is found before anything is written: a format no input delivers leaves
-    // every trash switch as it was, instead of discarding all inputs.
+    // every trash switch as it was, instead of discarding all inputs. The custom shift's maximum
+    // follows the format's bits.
+    static constexpr LimitUpdater<Applet> kFormatRefreshes[] = {
+        refresh<&Applet::updateLimits_FG_CUSTOM_BIT_SHIFT_RIGHT>};
     void set_FG_FORMAT(std::int32_t value, bool throwOnError) {
         Applet& a = self();
         std::size_t match = 0;
@@ -59,9 +77,10 @@ public:
                 }
                 bool found = false;
                 for (std::size_t i = 0; i < inputCount(); ++i) {
-                    if (a.outputFormatInputs[i].format == value) {
+                    const auto& input = neighbours().outputFormatInputs[i];
+                    if (input.format == value) {
                         match = i;
-                        bits = a.outputFormatInputs[i].bitsPerComponent;
+                        bits = input.bitsPerComponent;
                         found = true;
                     }
                 }
@@ -71,7 +90,7 @@ public:
             },
             [&] {
                 for (std::size_t i = 0; i < inputCount(); ++i) {
-                    const auto& input = a.outputFormatInputs[i];
+                    const auto& input = neighbours().outputFormatInputs[i];
                     if (!input.hasTrashSwitch) {
                         continue;
                     }
@@ -89,7 +108,7 @@ public:
                         true);
             });
         if (done) {
-            a.updateLimits_FG_CUSTOM_BIT_SHIFT_RIGHT();
+            refreshLimits<kFormatRefreshes>(a);
         }
     }
 
@@ -131,7 +150,7 @@ public:
     // `bits` bits.
     void configureDynamicShift(std::uint32_t customShift, std::int32_t alignment, std::int32_t bits) {
         Applet& a = self();
-        const std::int64_t maxBits = a.outputFormatMaxBits;
+        const std::int64_t maxBits = neighbours().outputFormatMaxBits;
         std::int64_t shift = 0;
         switch (alignment) {
         case output_format::kRightAligned:
@@ -167,11 +186,18 @@ private:
 
     Applet& self() { return static_cast<Applet&>(*this); }
 
+    // The port to what OutputFormatNeighbours names, checked where the applet class is complete:
+    // a handler's body is compiled with the applet's tables.
+    Applet& neighbours() {
+        static_assert(OutputFormatNeighbours<Applet>);
+        return self();
+    }
+
     // The inputs discovery found, never more than the table holds.
     std::size_t inputCount() {
-        const Applet& a = self();
-        return static_cast<std::size_t>(std::clamp<std::int64_t>(
-            a.outputFormatInputCount, 0, static_cast<std::int64_t>(a.outputFormatInputs.size())));
+        const auto tableSize = static_cast<std::int64_t>(neighbours().outputFormatInputs.size());
+        return static_cast<std::size_t>(
+            std::clamp<std::int64_t>(neighbours().outputFormatInputCount, 0, tableSize));
     }
 };
 

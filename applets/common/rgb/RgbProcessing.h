@@ -2,6 +2,7 @@
 // entries of 8 bits with the processing values that compute them (LookupTables.h), the white
 // balance in the design's own stage, and an output that passes the 24-bit pixel on as it came
 // (FG_FORMAT, FG_PIXELDEPTH). An RGB applet builds in RgbProcessing and gives kLut = kRgbLutShape.
+// Links: none beyond those of its parts (ProcessingNeighbours, LookupTableNeighbours).
 #pragma once
 
 #include "SharedHandlers.h"

@@ -15,6 +15,31 @@
 
 namespace kalt::applets {
 
+// ---- links: what the region of interest calls on its neighbours, through neighbours() ----
+
+// The applet's tap-geometry sorter (TapGeometrySorter, area_geometry/TapGeometry.h, or the
+// applet's own), run again from the stored geometry, sensor, vantage point and window. The area
+// geometry runs it through the same helpers below.
+template <class A>
+concept AreaSorterNeighbour = requires(A& a, std::uint32_t n, std::int32_t vantagePoint) {
+    a.configureTapGeometrySorter(n, n, n, vantagePoint, n, n, n, n);
+};
+
+// A stage that follows the window's position, where the applet has one (BayerPhase,
+// bayer/BayerWhiteBalance.h: the Bayer phase of a colour applet); a grey or RGB applet has none.
+template <class A>
+concept WindowPhaseNeighbour = requires(A& a) {
+    a.applyWindowPhase();
+};
+
+// The sorter, and the area geometry's sensor maxima (AreaGeometry, area_geometry/AreaGeometry.h),
+// which the window bounds from the right and the bottom.
+template <class A>
+concept RoiNeighbours = AreaSorterNeighbour<A> && requires(A& a) {
+    a.updateLimits_FG_SENSORWIDTH();
+    a.updateLimits_FG_SENSORHEIGHT();
+};
+
 // What an applet's window accepts beyond the sensor and frame-buffer bounds.
 struct RoiRules {
     std::uint32_t minWidth; // smallest FG_WIDTH
@@ -69,17 +94,9 @@ template <class Applet> void configureStoredSorter(Applet& a) {
 // grey applet has none).
 template <class Applet> void applyStoredWindow(Applet& a) {
     configureStoredSorter(a);
-    if constexpr (requires { a.applyWindowPhase(); }) {
+    if constexpr (WindowPhaseNeighbour<Applet>) {
         a.applyWindowPhase();
     }
-}
-
-// The maxima of the four window values (a limit that cannot be computed keeps its old value).
-template <class Applet> void updateWindowLimits(Applet& a) {
-    a.updateLimits_FG_WIDTH();
-    a.updateLimits_FG_HEIGHT();
-    a.updateLimits_FG_XOFFSET();
-    a.updateLimits_FG_YOFFSET();
 }
 
 } // namespace roi
@@ -88,6 +105,12 @@ template <class Applet> class RegionOfInterest {
     using Axis = roi::Axis;
 
 public:
+    // Each setter refreshes the limits its list names once the value is stored.
+
+    static constexpr LimitUpdater<Applet> kWidthRefreshes[] = {
+        refresh<&Applet::updateLimits_FG_SENSORWIDTH>, refresh<&Applet::updateLimits_FG_SENSORHEIGHT>,
+        refresh<&Applet::updateLimits_FG_HEIGHT>, refresh<&Applet::updateLimits_FG_XOFFSET>,
+        refresh<&Applet::updateLimits_FG_YOFFSET>};
     void set_FG_WIDTH(std::uint32_t value, bool throwOnError) {
         Applet& a = self();
         auto& s = a.sdkShadow;
@@ -96,46 +119,45 @@ public:
                                a.setHx(Applet::Hx::Device1_Process0_Buffer_0_DRAM_A_0_XLength, &s.FG_WIDTH, 0,
                                        2, true);
                            })) {
-            a.updateLimits_FG_SENSORWIDTH();
-            a.updateLimits_FG_SENSORHEIGHT();
-            a.updateLimits_FG_HEIGHT();
-            a.updateLimits_FG_XOFFSET();
-            a.updateLimits_FG_YOFFSET();
+            refreshLimits<kWidthRefreshes>(neighbours());
         }
     }
 
+    static constexpr LimitUpdater<Applet> kHeightRefreshes[] = {refresh<&Applet::updateLimits_FG_WIDTH>,
+                                                                refresh<&Applet::updateLimits_FG_XOFFSET>,
+                                                                refresh<&Applet::updateLimits_FG_YOFFSET>};
     void set_FG_HEIGHT(std::uint32_t value, bool throwOnError) {
         Applet& a = self();
         auto& s = a.sdkShadow;
         if (setWindowValue(Axis::Y, s.FG_HEIGHT, s.FG_YOFFSET, 1, value, throwOnError, [&] {
                 a.setHx(Applet::Hx::Device1_Process0_Buffer_0_DRAM_A_0_YLength, &s.FG_HEIGHT, 0, 2, true);
             })) {
-            a.updateLimits_FG_WIDTH();
-            a.updateLimits_FG_XOFFSET();
-            a.updateLimits_FG_YOFFSET();
+            refreshLimits<kHeightRefreshes>(a);
         }
     }
 
+    static constexpr LimitUpdater<Applet> kXOffsetRefreshes[] = {
+        refresh<&Applet::updateLimits_FG_SENSORWIDTH>, refresh<&Applet::updateLimits_FG_SENSORHEIGHT>,
+        refresh<&Applet::updateLimits_FG_WIDTH>};
     void set_FG_XOFFSET(std::uint32_t value, bool throwOnError) {
         Applet& a = self();
         auto& s = a.sdkShadow;
         if (setWindowValue(Axis::X, s.FG_XOFFSET, s.FG_WIDTH, 0, value, throwOnError, [&] {
                 a.setHx(Applet::Hx::Device1_Process0_Buffer_0_DRAM_A_0_XOffset, &s.FG_XOFFSET, 0, 2, true);
             })) {
-            a.updateLimits_FG_SENSORWIDTH();
-            a.updateLimits_FG_SENSORHEIGHT();
-            a.updateLimits_FG_WIDTH();
+            refreshLimits<kXOffsetRefreshes>(neighbours());
         }
     }
 
+    static constexpr LimitUpdater<Applet> kYOffsetRefreshes[] = {
+        refresh<&Applet::updateLimits_FG_SENSORHEIGHT>, refresh<&Applet::updateLimits_FG_HEIGHT>};
     void set_FG_YOFFSET(std::uint32_t value, bool throwOnError) {
         Applet& a = self();
         auto& s = a.sdkShadow;
         if (setWindowValue(Axis::Y, s.FG_YOFFSET, s.FG_HEIGHT, 0, value, throwOnError, [&] {
                 a.setHx(Applet::Hx::Device1_Process0_Buffer_0_DRAM_A_0_YOffset, &s.FG_YOFFSET, 0, 2, true);
             })) {
-            a.updateLimits_FG_SENSORHEIGHT();
-            a.updateLimits_FG_HEIGHT();
+            refreshLimits<kYOffsetRefreshes>(neighbours());
         }
     }
 
@@ -148,6 +170,13 @@ public:
 
 private:
     Applet& self() { return static_cast<Applet&>(*this); }
+
+    // The port to what RoiNeighbours names, checked where the applet class is complete: a
+    // handler's body is compiled with the applet's tables.
+    Applet& neighbours() {
+        static_assert(RoiNeighbours<Applet>);
+        return self();
+    }
 
     std::uint32_t edge(Axis axis) { return roi::edge(self().sdkShadow, axis); }
 
@@ -172,7 +201,7 @@ private:
             },
             [&] {
                 roi::requireWindow(a.sdkShadow, axis);
-                roi::applyStoredWindow(a);
+                roi::applyStoredWindow(neighbours());
                 write();
             });
     }

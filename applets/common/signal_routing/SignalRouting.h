@@ -9,6 +9,7 @@
 // one in sdkShadow, which a configuration load may fill with anything, and the applied one here,
 // which changes only when both design writes of a setter succeeded. Getters, the partner setter
 // and the configuration save use the applied copy: it is what the design does.
+// Links: none.
 #pragma once
 
 #include "SharedHandlers.h"

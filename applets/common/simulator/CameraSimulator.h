@@ -9,6 +9,8 @@
 // - frame rate: the line period chosen so that the frame's lines fill the frame period.
 // The applet keeps the geometry last written to the design beside the stored values: the getters
 // answer what the design runs, and the limits follow from it.
+//
+// Links: none; the common handlers' camera status reads FG_CAMERASIMULATOR_ENABLE.
 #pragma once
 
 #include "SharedHandlers.h"
@@ -142,6 +144,14 @@ public:
 
     // ---- geometry ----
 
+    // Each setter refreshes the limits its list names once the value is stored: the line, the
+    // frame and the rates bound each other through the simulator's line and frame periods.
+
+    static constexpr LimitUpdater<Applet> kWidthRefreshes[] = {
+        refresh<&Applet::updateLimits_FG_CAMERASIMULATOR_LINE_GAP>,
+        refresh<&Applet::updateLimits_FG_CAMERASIMULATOR_HEIGHT>,
+        refresh<&Applet::updateLimits_FG_CAMERASIMULATOR_LINERATE>,
+        refresh<&Applet::updateLimits_FG_CAMERASIMULATOR_FRAMERATE>};
     void set_FG_CAMERASIMULATOR_WIDTH(std::uint32_t value, bool throwOnError) {
         bool done = runSetter(
             self().sdkShadow.FG_CAMERASIMULATOR_WIDTH, value, throwOnError,
@@ -155,15 +165,14 @@ public:
                                          [&] { configureSimulatorLineGeometry(value, modeLineGap()); });
             });
         if (done) {
-            updateLimits_FG_CAMERASIMULATOR_LINE_GAP();
-            updateLimits_FG_CAMERASIMULATOR_HEIGHT();
-            updateLimits_FG_CAMERASIMULATOR_LINERATE();
-            updateLimits_FG_CAMERASIMULATOR_FRAMERATE();
+            refreshLimits<kWidthRefreshes>(self());
         }
     }
     // The width as the design has it, rounded up to whole clocks, not as it was set.
     void get_FG_CAMERASIMULATOR_WIDTH(std::uint32_t* out) { *checkedOut(out) = state().width; }
 
+    static constexpr LimitUpdater<Applet> kLineGapRefreshes[] = {
+        refresh<&Applet::updateLimits_FG_CAMERASIMULATOR_WIDTH>};
     void set_FG_CAMERASIMULATOR_LINE_GAP(std::uint32_t value, bool throwOnError) {
         bool done = runSetter(
             self().sdkShadow.FG_CAMERASIMULATOR_LINE_GAP, value, throwOnError,
@@ -174,11 +183,15 @@ public:
             },
             [&] { configureSimulatorLineGeometry(state().width, value); });
         if (done) {
-            updateLimits_FG_CAMERASIMULATOR_WIDTH();
+            refreshLimits<kLineGapRefreshes>(self());
         }
     }
     void get_FG_CAMERASIMULATOR_LINE_GAP(std::uint32_t* out) { *checkedOut(out) = modeLineGap(); }
 
+    static constexpr LimitUpdater<Applet> kHeightRefreshes[] = {
+        refresh<&Applet::updateLimits_FG_CAMERASIMULATOR_WIDTH>,
+        refresh<&Applet::updateLimits_FG_CAMERASIMULATOR_FRAME_GAP>,
+        refresh<&Applet::updateLimits_FG_CAMERASIMULATOR_FRAMERATE>};
     void set_FG_CAMERASIMULATOR_HEIGHT(std::uint32_t value, bool throwOnError) {
         Applet& a = self();
         bool done = runSetter(
@@ -205,9 +218,7 @@ public:
                 });
             });
         if (done) {
-            updateLimits_FG_CAMERASIMULATOR_WIDTH();
-            updateLimits_FG_CAMERASIMULATOR_FRAME_GAP();
-            updateLimits_FG_CAMERASIMULATOR_FRAMERATE();
+            refreshLimits<kHeightRefreshes>(a);
         }
     }
     void get_FG_CAMERASIMULATOR_HEIGHT(std::uint32_t* out) {
@@ -216,6 +227,8 @@ public:
 
     // Only pixel-frequency mode has a frame gap: the other modes derive the frame period from
     // their rate.
+    static constexpr LimitUpdater<Applet> kFrameGapRefreshes[] = {
+        refresh<&Applet::updateLimits_FG_CAMERASIMULATOR_HEIGHT>};
     void set_FG_CAMERASIMULATOR_FRAME_GAP(std::uint32_t value, bool throwOnError) {
         Applet& a = self();
         bool done = runSetter(
@@ -227,7 +240,7 @@ public:
             },
             [&] { configureSimulatorFrameGeometry(a.sdkShadow.FG_CAMERASIMULATOR_HEIGHT, value); });
         if (done) {
-            updateLimits_FG_CAMERASIMULATOR_HEIGHT();
+            refreshLimits<kFrameGapRefreshes>(a);
         }
     }
     void get_FG_CAMERASIMULATOR_FRAME_GAP(std::uint32_t* out) { *checkedOut(out) = modeFrameGap(); }
@@ -266,6 +279,11 @@ public:
 
     // ---- speed ----
 
+    static constexpr LimitUpdater<Applet> kSelectModeRefreshes[] = {
+        refresh<&Applet::updateLimits_FG_CAMERASIMULATOR_WIDTH>,
+        refresh<&Applet::updateLimits_FG_CAMERASIMULATOR_LINE_GAP>,
+        refresh<&Applet::updateLimits_FG_CAMERASIMULATOR_HEIGHT>,
+        refresh<&Applet::updateLimits_FG_CAMERASIMULATOR_FRAME_GAP>};
     void set_FG_CAMERASIMULATOR_SELECT_MODE(std::int32_t value, bool throwOnError) {
         Applet& a = self();
         bool done = runSetter(
@@ -298,10 +316,7 @@ public:
                 }
             });
         if (done) {
-            updateLimits_FG_CAMERASIMULATOR_WIDTH();
-            updateLimits_FG_CAMERASIMULATOR_LINE_GAP();
-            updateLimits_FG_CAMERASIMULATOR_HEIGHT();
-            updateLimits_FG_CAMERASIMULATOR_FRAME_GAP();
+            refreshLimits<kSelectModeRefreshes>(a);
         }
     }
     void get_FG_CAMERASIMULATOR_SELECT_MODE(std::int32_t* out) { *checkedOut(out) = mode(); }
@@ -353,6 +368,9 @@ public:
     }
 
     // Line rate in Hz: one line per SequenceLength clocks, without a line gap.
+    static constexpr LimitUpdater<Applet> kLineRateRefreshes[] = {
+        refresh<&Applet::updateLimits_FG_CAMERASIMULATOR_WIDTH>,
+        refresh<&Applet::updateLimits_FG_CAMERASIMULATOR_LINE_GAP>};
     void set_FG_CAMERASIMULATOR_LINERATE(double value, bool throwOnError) {
         bool done = runSetter(
             self().sdkShadow.FG_CAMERASIMULATOR_LINERATE, value, throwOnError,
@@ -367,14 +385,16 @@ public:
                 state().cachedFrameRate = computeSimulatorFrameRate(mode());
             });
         if (done) {
-            updateLimits_FG_CAMERASIMULATOR_WIDTH();
-            updateLimits_FG_CAMERASIMULATOR_LINE_GAP();
+            refreshLimits<kLineRateRefreshes>(self());
         }
     }
     void get_FG_CAMERASIMULATOR_LINERATE(double* out) { *checkedOut(out) = computeSimulatorLineRate(mode()); }
 
     // Frame rate in Hz: the line period that spreads the frame's lines over the frame period,
     // without line or frame gap.
+    static constexpr LimitUpdater<Applet> kFrameRateRefreshes[] = {
+        refresh<&Applet::updateLimits_FG_CAMERASIMULATOR_WIDTH>,
+        refresh<&Applet::updateLimits_FG_CAMERASIMULATOR_HEIGHT>};
     void set_FG_CAMERASIMULATOR_FRAMERATE(double value, bool throwOnError) {
         Applet& a = self();
         bool done = runSetter(
@@ -392,8 +412,7 @@ public:
                 state().cachedFrameRate = computeSimulatorFrameRate(kFrameRate);
             });
         if (done) {
-            updateLimits_FG_CAMERASIMULATOR_WIDTH();
-            updateLimits_FG_CAMERASIMULATOR_HEIGHT();
+            refreshLimits<kFrameRateRefreshes>(a);
         }
     }
     // In frame-rate mode the rate the whole clocks of the line period give, kept within what the
