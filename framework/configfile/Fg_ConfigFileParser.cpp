@@ -1,6 +1,7 @@
 #include "configfile/Fg_ConfigFileParser.h"
 
 #include "configfile/TextScan.h"
+#include "platform/platform.h"
 
 #include <cstdint>
 #include <cstring>
@@ -236,6 +237,12 @@ struct Fg_ConfigFileParser::Index {
     explicit Index(std::FILE* stream)
         : stream(stream), whole(kalt::files::readWholeText(stream, kWholeFileLimit)),
           wholeHoldsNul(whole && whole->find('\0') != std::string::npos) {}
+    // The lines of a file read whole.
+    explicit Index(std::string&& text)
+        : stream(nullptr), whole(std::move(text)), wholeHoldsNul(kalt::files::settleWholeText(*whole)) {}
+    // The lines of a file larger than a whole read takes, read from the stream in chunks.
+    struct InChunks {};
+    Index(std::FILE* stream, InChunks) : stream(stream), wholeHoldsNul(false) {}
 
     // A stream that fails to read (a folder, which some systems let fopen open) has no lines.
     bool unreadable() const { return !whole && std::ferror(stream) != 0; }
@@ -363,12 +370,29 @@ void Fg_ConfigFileParser::FileCloser::operator()(std::FILE* stream) const {
 }
 
 // Binary: the reader takes line ends alike on every build, CRLF included. The file is read at once,
-// which also tells whether it can be read at all.
+// which also tells whether it can be read at all; for reading alone, a file read whole (every
+// configuration an applet saves) is closed at once, with the fewest calls into the system.
 Fg_ConfigFileParser::Fg_ConfigFileParser(const char* path, bool readMode) {
     if (path == nullptr || !checkFileType(path)) {
         return;
     }
-    std::FILE* opened = std::fopen(path, readMode ? "rb" : "r+b");
+    if (readMode) {
+        std::string text;
+        std::FILE* larger = nullptr;
+        if (!kalt::os::readFile(path, Index::kWholeFileLimit, text, larger)) {
+            return;
+        }
+        if (larger == nullptr) {
+            lookups = std::make_unique<Index>(std::move(text));
+            return;
+        }
+        // Read in chunks of the readers' own: a buffer of the stream would only copy them.
+        std::setvbuf(larger, nullptr, _IONBF, 0);
+        file.reset(larger);
+        lookups = std::make_unique<Index>(larger, Index::InChunks{});
+        return;
+    }
+    std::FILE* opened = std::fopen(path, "r+b");
     if (opened == nullptr) {
         return;
     }
@@ -461,7 +485,7 @@ void Fg_ConfigFileParser::writeConfigFileDoubleKey(const char* key, double value
 }
 
 int Fg_ConfigFileParser::parseKeyFromLine(const char* key, std::string& value) {
-    if (file != nullptr && key != nullptr) {
+    if (isOpen() && key != nullptr) {
         const Index::Found& found = index().search(key);
         if (found.line) {
             kalt::files::Tokenizer tokens(*found.line);
@@ -475,7 +499,7 @@ int Fg_ConfigFileParser::parseKeyFromLine(const char* key, std::string& value) {
 }
 
 std::optional<std::string_view> Fg_ConfigFileParser::valueOf(std::string_view section, std::string_view key) {
-    if (file == nullptr) {
+    if (!isOpen()) {
         return std::nullopt;
     }
     Index& lookup = lookups != nullptr ? *lookups : index();

@@ -259,9 +259,16 @@ std::optional<std::string> readWholeText(std::FILE* stream, std::size_t limit) {
         return std::nullopt;
     }
     text.resize(size);
+    settleWholeText(text);
+    return text;
+}
+
+bool settleWholeText(std::string& text) {
+    const std::size_t size = text.size();
     // A file with LF line ends and no NUL (every file this build saves) stands as it is.
-    if (std::memchr(text.data(), '\r', size) == nullptr && std::memchr(text.data(), '\0', size) == nullptr) {
-        return text;
+    const bool holdsNul = std::memchr(text.data(), '\0', size) != nullptr;
+    if (!holdsNul && std::memchr(text.data(), '\r', size) == nullptr) {
+        return false;
     }
     std::size_t out = 0;
     for (std::size_t in = 0; in < size;) {
@@ -286,7 +293,7 @@ std::optional<std::string> readWholeText(std::FILE* stream, std::size_t limit) {
         }
     }
     text.resize(out);
-    return text;
+    return holdsNul;
 }
 
 LineReader::LineReader(std::FILE* stream) : stream(stream) {

@@ -97,6 +97,9 @@ private:
 // LineReader, when it has at most limit bytes; nullopt when it has more (or cannot be read:
 // std::ferror tells).
 std::optional<std::string> readWholeText(std::FILE* stream, std::size_t limit);
+// Prepares a file's bytes, read whole, for LineReader as readWholeText does; whether the text then
+// holds a NUL (LineReader's second constructor takes it).
+bool settleWholeText(std::string& text);
 
 // Splits a text at runs of delimiter characters, as strtok does, but keeps its position in the
 // object instead of in hidden global state.
