@@ -58,7 +58,7 @@ std::string systemErrorText(std::uint32_t code);
 
 // Reads a file byte for byte for a reader that takes small files whole. A file of at most limit
 // bytes ends up in whole and is closed again; a larger one is handed back open in largeFile
-// (binary, for reading in pieces from its start; the caller closes it) and whole is left empty.
+// (binary, at its start where the file can go back there; the caller closes it), whole left empty.
 // false, with nothing handed back, when the file cannot be opened or read (a folder).
 //
 // With as few calls into the system as the file allows: on POSIX a file that can be read at an

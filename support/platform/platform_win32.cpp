@@ -98,6 +98,7 @@ bool readFile(const char* path, std::size_t limit, std::string& whole, std::FILE
         return true;
     case detail::ReadEnd::Larger:
         whole = std::string();
+        std::rewind(file);
         largeFile = file;
         return true;
     case detail::ReadEnd::Failed:

@@ -103,7 +103,8 @@ TEST_F(PlatformFiles, AFileComesBackWholeUpToTheLimitAndOpenBeyondIt) {
         ASSERT_TRUE(kalt::os::readFile(path.c_str(), c.limit, whole, larger));
         if (c.size <= c.limit) {
             EXPECT_EQ(larger, nullptr);
-            EXPECT_EQ(whole, bytes);
+            EXPECT_EQ(whole.size(), bytes.size());
+            EXPECT_TRUE(whole == bytes);
             continue;
         }
         ASSERT_NE(larger, nullptr);
@@ -111,7 +112,8 @@ TEST_F(PlatformFiles, AFileComesBackWholeUpToTheLimitAndOpenBeyondIt) {
         std::string read(c.size + 1, 'x');
         read.resize(std::fread(read.data(), 1, read.size(), larger));
         std::fclose(larger);
-        EXPECT_EQ(read, bytes);
+        EXPECT_EQ(read.size(), bytes.size());
+        EXPECT_TRUE(read == bytes);
     }
 }
 
