@@ -315,6 +315,9 @@ struct Fg_ConfigFileParser::Index {
         // Read on from where earlier lookups stopped, noting the first line of every name met. In a
         // file read whole, the rest of the section is noted at once (up to a line that begins a
         // section): the lookups that follow mostly ask its keys in order, each then found at once.
+        if (const std::string_view text = section.rest.unreadPlainText(); !text.empty()) {
+            return {notePlainText(section, key, keyHash, text)};
+        }
         std::optional<std::string_view> answer;
         NameTable& names = section.names;
         for (std::string_view line = section.rest.nextOrNone(); line.data() != nullptr;
@@ -341,6 +344,41 @@ struct Fg_ConfigFileParser::Index {
             }
         }
         return {answer};
+    }
+
+    // The noting of keyLineAgain over a whole text without NULs (every file this build saves), in
+    // one loop over the text: its lines end after their line feed.
+    std::optional<std::string_view> notePlainText(Found& section, std::string_view key, std::uint64_t keyHash,
+                                                  std::string_view text) {
+        std::optional<std::string_view> answer;
+        NameTable& names = section.names;
+        const char* const start = text.data();
+        const char* const end = start + text.size();
+        const char* line = start;
+        while (line < end) {
+            const auto* feed = static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
+            const char* next = feed != nullptr ? feed + 1 : end;
+            const bool beginsSection = *line == '[';
+            if (const auto* equals = static_cast<const char*>(std::memchr(line, '=', static_cast<std::size_t>(next - line)))) {
+                const std::string_view name(line, static_cast<std::size_t>(equals - line));
+                const bool isKey = !answer && name == key;
+                const std::uint64_t hashed = isKey ? keyHash : NameTable::hash(name);
+                const std::size_t slot = names.slotFor(name, hashed);
+                if (!names.taken(slot)) {
+                    names.note(slot, std::string_view(line, static_cast<std::size_t>(next - line)), name.size(), hashed);
+                    if (isKey) {
+                        answer = names.lastNoted();
+                        names.lookAfterLastNoted();
+                    }
+                }
+            }
+            line = next;
+            if (answer && beginsSection) {
+                break;
+            }
+        }
+        section.rest.skip(static_cast<std::size_t>(line - start));
+        return answer;
     }
 
     // No line's name can be a key containing "=": such a key is searched line by line, from the

@@ -61,6 +61,14 @@ public:
     // Whether the views of next() outlive the next call (a reader of a whole text).
     bool viewsLast() const { return stream == nullptr; }
 
+    // For a loop of its own over the lines of a whole text that no NUL cuts (each ends after its
+    // line feed, the last one at the end): the part not read yet, empty for any other reader, and
+    // how much of it the loop took.
+    std::string_view unreadPlainText() const {
+        return stream == nullptr && !wholeHoldsNul ? data.substr(begin) : std::string_view{};
+    }
+    void skip(std::size_t taken) { begin += taken; }
+
 private:
     // A whole text's lines end in a line feed, in a NUL or at its end. Loading takes every line of a
     // file this way, so this much stays in line.
