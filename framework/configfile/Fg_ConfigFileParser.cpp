@@ -1,6 +1,7 @@
 #include "configfile/Fg_ConfigFileParser.h"
 
 #include "configfile/TextScan.h"
+#include "platform/platform.h"
 
 #include <cstdint>
 #include <cstring>
@@ -16,81 +17,129 @@ namespace {
 
 constexpr std::string_view errorText = "Error";
 
+bool holds(std::string_view text, char c) {
+    return std::char_traits<char>::find(text.data(), text.size(), c) != nullptr;
+}
+
+std::uint64_t wordAt(const char* at) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// Whether a text holds a semicolon, eight bytes at a time (a byte of the word equals ';' exactly
+// where the word xor ";;;;;;;;" has a zero byte), in line: a load asks it of every key.
+bool holdsSemicolon(std::string_view text) {
+    const auto inWord = [](std::uint64_t word) {
+        const std::uint64_t zeroWhereSemicolon = word ^ 0x3B3B3B3B3B3B3B3B;
+        return ((zeroWhereSemicolon - 0x0101010101010101) & ~zeroWhereSemicolon & 0x8080808080808080) != 0;
+    };
+    if (text.size() < 8) {
+        return holds(text, ';');
+    }
+    for (std::size_t at = 0; at + 8 < text.size(); at += 8) {
+        if (inWord(wordAt(text.data() + at))) {
+            return true;
+        }
+    }
+    return inWord(wordAt(text.data() + text.size() - 8));
+}
+
+// The first token of a text between the value delimiters, as Tokenizer::next("=;'") takes it (a
+// view of no data: none), in line: a load takes one per key.
+std::string_view valueToken(std::string_view text) {
+    const auto isDelimiter = [](char c) { return c == '=' || c == ';' || c == '\''; };
+    std::size_t start = 0;
+    while (start < text.size() && isDelimiter(text[start])) {
+        ++start;
+    }
+    if (start == text.size()) {
+        return {};
+    }
+    std::size_t end = start + 1;
+    while (end < text.size() && !isDelimiter(text[end])) {
+        ++end;
+    }
+    return text.substr(start, end - start);
+}
+
+// Equal texts. A load compares a section and a key name of some thirty characters per key: eight
+// bytes at a time in line, the last eight overlapping the ones before, cost less than a call.
+bool sameText(std::string_view a, std::string_view b) {
+    const std::size_t size = a.size();
+    if (size != b.size()) {
+        return false;
+    }
+    if (size < 8) {
+        for (std::size_t at = 0; at < size; ++at) {
+            if (a[at] != b[at]) {
+                return false;
+            }
+        }
+        return true;
+    }
+    const auto differ = [&a, &b](std::size_t at) { return wordAt(a.data() + at) != wordAt(b.data() + at); };
+    for (std::size_t at = 0; at + 8 < size; at += 8) {
+        if (differ(at)) {
+            return false;
+        }
+    }
+    return !differ(size - 8);
+}
+
 // The key names of the lines after a section, each with its first line, in the order they were
 // noted. A load asks for nearly every name, mostly in the order the file has them: so a lookup
 // first tries the entry after the one found last, and only then the hash table.
 class NameTable {
 public:
-    // The line noted for the name, or nullopt. The name's hash is computed only where the entry
-    // after the last one found does not answer, into hashed (0 where not).
-    std::optional<std::string_view> find(std::string_view name, std::uint64_t& hashed) {
-        if (cursor < entries.size() && entries[cursor].name == name) {
-            hashed = 0;
-            return entries[cursor++].line;
-        }
-        hashed = hash(name);
-        return findHashed(name, hashed);
-    }
-
-    // Notes the line for its name unless the name has one already; whether it was noted. The line
-    // is asked for (and kept) only then. A known hash of the name may be given (0: none).
-    template <class KeepLine> bool noteFirst(std::string_view name, std::uint64_t hashed, KeepLine&& keepLine) {
-        if (hashed == 0) {
-            hashed = hash(name);
-        }
-        if (2 * (entries.size() + 1) > slots.size()) {
-            grow();
-        }
-        const std::size_t slot = slotOf(name, hashed);
-        if (slots[slot] != 0) {
-            return false;
-        }
-        if (entries.empty()) {
-            entries.reserve(slots.size() / 2); // an applet's file fits at once
-        }
-        const std::string_view line = keepLine();
-        entries.push_back({line.substr(0, name.size()), line, hashed});
-        slots[slot] = static_cast<std::uint32_t>(entries.size());
-        return true;
-    }
-
-    // The next lookup tries the entry after the last one noted first.
-    void lookAfterLastNoted() { cursor = entries.size(); }
-
-private:
-    struct Entry {
-        std::string_view name;
-        std::string_view line;
-        std::uint64_t hash;
-    };
-
     // Eight bytes at a time (names are some thirty characters long), the last eight overlapping the
-    // ones before; never 0, which stands for "not computed".
+    // ones before, in two lanes that take every other eight and do not wait for each other.
     static std::uint64_t hash(std::string_view name) {
-        std::uint64_t value = (name.size() + 1) * 0x9E3779B97F4A7C15;
-        const auto mix = [&value](std::uint64_t word) {
-            value = (value ^ word) * 0xBF58476D1CE4E5B9;
-            value ^= value >> 31;
+        const auto mix = [](std::uint64_t value, std::uint64_t word, std::uint64_t factor) {
+            value = (value ^ word) * factor;
+            return value ^ (value >> 31);
         };
-        if (name.size() >= 8) {
+        const auto word = [&name](std::size_t at) {
             std::uint64_t word = 0;
-            for (std::size_t i = 0; i + 8 < name.size(); i += 8) {
-                std::memcpy(&word, name.data() + i, 8);
-                mix(word);
+            std::memcpy(&word, name.data() + at, 8);
+            return word;
+        };
+        std::uint64_t even = (name.size() + 1) * 0x9E3779B97F4A7C15;
+        std::uint64_t odd = 0xD6E8FEB86659FD93;
+        if (name.size() >= 8) {
+            std::size_t at = 0;
+            for (; at + 16 < name.size(); at += 16) {
+                even = mix(even, word(at), 0xBF58476D1CE4E5B9);
+                odd = mix(odd, word(at + 8), 0x94D049BB133111EB);
             }
-            std::memcpy(&word, name.data() + name.size() - 8, 8);
-            mix(word);
+            if (at + 8 < name.size()) {
+                odd = mix(odd, word(at), 0x94D049BB133111EB);
+            }
+            even = mix(even, word(name.size() - 8), 0xBF58476D1CE4E5B9);
         } else {
             for (const char c : name) {
-                mix(static_cast<unsigned char>(c));
+                even = mix(even, static_cast<unsigned char>(c), 0xBF58476D1CE4E5B9);
             }
         }
-        value = value * 0x94D049BB133111EB;
-        value ^= value >> 29;
-        return value != 0 ? value : 1;
+        const std::uint64_t value = (even ^ (odd << 32 | odd >> 32)) * 0x94D049BB133111EB;
+        return value ^ (value >> 29);
     }
 
-    std::optional<std::string_view> findHashed(std::string_view name, std::uint64_t hashed) {
+    // The line noted for the name when it is the entry after the one found last, else none (a view
+    // of no data).
+    std::string_view findNext(std::string_view name) {
+        if (cursor < entries.size()) {
+            const Entry& entry = entries[cursor];
+            if (sameText(entry.name(), name)) {
+                ++cursor;
+                return entry.view();
+            }
+        }
+        return {};
+    }
+
+    // The line noted for the name, of that hash, or nullopt.
+    std::optional<std::string_view> find(std::string_view name, std::uint64_t hashed) {
         if (slots.empty()) {
             return std::nullopt;
         }
@@ -99,14 +148,45 @@ private:
             return std::nullopt;
         }
         cursor = slots[slot];
-        return entries[slots[slot] - 1].line;
+        return entries[slots[slot] - 1].view();
     }
+
+    // Where the name goes: a free slot unless the name has a line already. The hash is the name's.
+    std::size_t slotFor(std::string_view name, std::uint64_t hashed) {
+        if (2 * (entries.size() + 1) > slots.size()) {
+            grow();
+        }
+        return slotOf(name, hashed);
+    }
+    bool taken(std::size_t slot) const { return slots[slot] != 0; }
+    // Notes a line that begins with its name, of that many characters, in the free slot for it.
+    void note(std::size_t slot, std::string_view line, std::size_t nameSize, std::uint64_t hashed) {
+        entries.push_back({line.data(), static_cast<std::uint32_t>(nameSize), line.size(), hashed});
+        slots[slot] = static_cast<std::uint32_t>(entries.size());
+    }
+
+    std::string_view lastNoted() const { return entries.back().view(); }
+    // The next lookup tries the entry after the last one noted first.
+    void lookAfterLastNoted() { cursor = entries.size(); }
+
+private:
+    // A line that begins with its name.
+    struct Entry {
+        const char* line;
+        std::uint32_t nameSize;
+        std::size_t lineSize;
+        std::uint64_t hash;
+
+        std::string_view name() const { return {line, nameSize}; }
+        std::string_view view() const { return {line, lineSize}; }
+    };
+
     // The slot that holds the name, or else the empty one where it would go.
     std::size_t slotOf(std::string_view name, std::uint64_t hashed) const {
         std::size_t slot = hashed & mask();
         while (slots[slot] != 0) {
             const Entry& entry = entries[slots[slot] - 1];
-            if (entry.hash == hashed && entry.name == name) {
+            if (entry.hash == hashed && entry.name() == name) {
                 break;
             }
             slot = (slot + 1) & mask();
@@ -114,17 +194,16 @@ private:
         return slot;
     }
     std::size_t mask() const { return slots.size() - 1; }
-    void place(std::size_t entry) {
-        std::size_t slot = entries[entry].hash & mask();
-        while (slots[slot] != 0) {
-            slot = (slot + 1) & mask();
-        }
-        slots[slot] = static_cast<std::uint32_t>(entry + 1);
-    }
+    // Room for the sections of every file an applet saves at once, four times more at each step.
     void grow() {
-        slots.assign(slots.empty() ? 256 : 2 * slots.size(), 0);
+        slots.assign(slots.empty() ? 256 : 4 * slots.size(), 0);
+        entries.reserve(slots.size() / 2);
         for (std::size_t entry = 0; entry < entries.size(); ++entry) {
-            place(entry);
+            std::size_t slot = entries[entry].hash & mask();
+            while (slots[slot] != 0) {
+                slot = (slot + 1) & mask();
+            }
+            slots[slot] = static_cast<std::uint32_t>(entry + 1);
         }
     }
 
@@ -155,23 +234,35 @@ struct Fg_ConfigFileParser::Index {
     };
 
     // Reads the stream from where it stands: its start.
-    explicit Index(std::FILE* stream) : stream(stream), whole(kalt::files::readWholeText(stream, kWholeFileLimit)) {}
+    explicit Index(std::FILE* stream)
+        : stream(stream), whole(kalt::files::readWholeText(stream, kWholeFileLimit)),
+          wholeHoldsNul(whole && whole->find('\0') != std::string::npos) {}
+    // The lines of a file read whole.
+    explicit Index(std::string&& text)
+        : stream(nullptr), whole(std::move(text)), wholeHoldsNul(kalt::files::settleWholeText(*whole)) {}
+    // The lines of a file larger than a whole read takes, read from the stream in chunks.
+    struct InChunks {};
+    Index(std::FILE* stream, InChunks) : stream(stream), wholeHoldsNul(false) {}
 
     // A stream that fails to read (a folder, which some systems let fopen open) has no lines.
     bool unreadable() const { return !whole && std::ferror(stream) != 0; }
 
-    LineReader reader() const { return whole ? LineReader(*whole) : LineReader(stream); }
+    LineReader reader() const { return whole ? LineReader(*whole, wholeHoldsNul) : LineReader(stream); }
 
     // The line as long as the index lives.
     std::string_view keep(std::string_view line, const LineReader& from) {
         return from.viewsLast() ? line : std::string_view(copies.emplace_back(line));
     }
 
+    // Most lookups ask the section asked last; this much stays in line.
     Found& search(std::string_view part) {
-        // Most lookups ask the section asked last.
-        if (!found.empty() && found.back()->part == part) {
+        if (!found.empty() && sameText(found.back()->part, part)) {
             return *found.back();
         }
+        return searchAgain(part);
+    }
+
+    Found& searchAgain(std::string_view part) {
         for (std::unique_ptr<Found>& candidate : found) {
             if (candidate->part == part) {
                 std::swap(candidate, found.back());
@@ -188,41 +279,105 @@ struct Fg_ConfigFileParser::Index {
         return search;
     }
 
-    // The first line after the section's line that begins with the key followed by "=".
-    std::optional<std::string_view> keyLine(Found& section, std::string_view key, bool keyHoldsEquals) {
+    // The line of a key, and whether the key holds "=" (known by the way).
+    struct KeyLine {
+        std::optional<std::string_view> line;
+        bool keyHoldsEquals = false;
+    };
+
+    // The first line after the section's line that begins with the key followed by "=" (a view of
+    // no data: none). Most lookups ask the key after the one found last; this much stays in line,
+    // and hands the view on as it is: in an optional it was stored in halves and read back whole,
+    // which waits for the stores to complete.
+    std::string_view keyLine(Found& section, std::string_view key, bool& keyHoldsEquals) {
+        keyHoldsEquals = false;
         if (!section.line) {
-            return std::nullopt;
+            return {};
         }
-        if (keyHoldsEquals) {
-            return keyLineBySearch(section, key);
+        // No name holds "=", so a key found among them holds none either.
+        const std::string_view next = section.names.findNext(key);
+        if (next.data() != nullptr) {
+            return next;
         }
-        std::uint64_t keyHash = 0;
+        const KeyLine found = keyLineAgain(section, key);
+        keyHoldsEquals = found.keyHoldsEquals;
+        return found.line.value_or(std::string_view{});
+    }
+
+    KeyLine keyLineAgain(Found& section, std::string_view key) {
+        const std::uint64_t keyHash = NameTable::hash(key);
         if (const auto known = section.names.find(key, keyHash)) {
-            return known;
+            return {known};
+        }
+        if (holds(key, '=')) {
+            return {keyLineBySearch(section, key), true};
         }
         // Read on from where earlier lookups stopped, noting the first line of every name met. In a
         // file read whole, the rest of the section is noted at once (up to a line that begins a
         // section): the lookups that follow mostly ask its keys in order, each then found at once.
+        if (const std::string_view text = section.rest.unreadPlainText(); !text.empty()) {
+            return {notePlainText(section, key, keyHash, text)};
+        }
         std::optional<std::string_view> answer;
-        while (const auto line = section.rest.next()) {
-            const std::size_t equals = line->find('=');
+        NameTable& names = section.names;
+        for (std::string_view line = section.rest.nextOrNone(); line.data() != nullptr;
+             line = section.rest.nextOrNone()) {
+            const std::size_t equals = line.find('=');
             if (equals != std::string_view::npos) {
-                const std::string_view name = line->substr(0, equals);
+                const std::string_view name = line.substr(0, equals);
                 const bool isKey = !answer && name == key;
-                std::string_view kept;
-                if (section.names.noteFirst(name, isKey ? keyHash : 0, [&] { return kept = keep(*line, section.rest); }) &&
-                    isKey) {
-                    answer = kept;
-                    section.names.lookAfterLastNoted();
-                    if (!section.rest.viewsLast()) {
-                        break;
+                const std::uint64_t hashed = isKey ? keyHash : NameTable::hash(name);
+                const std::size_t slot = names.slotFor(name, hashed);
+                if (!names.taken(slot)) {
+                    names.note(slot, keep(line, section.rest), name.size(), hashed);
+                    if (isKey) {
+                        answer = names.lastNoted();
+                        names.lookAfterLastNoted();
+                        if (!section.rest.viewsLast()) {
+                            break;
+                        }
                     }
                 }
             }
-            if (answer && line->starts_with('[')) {
+            if (answer && line.starts_with('[')) {
                 break;
             }
         }
+        return {answer};
+    }
+
+    // The noting of keyLineAgain over a whole text without NULs (every file this build saves), in
+    // one loop over the text: its lines end after their line feed.
+    std::optional<std::string_view> notePlainText(Found& section, std::string_view key, std::uint64_t keyHash,
+                                                  std::string_view text) {
+        std::optional<std::string_view> answer;
+        NameTable& names = section.names;
+        const char* const start = text.data();
+        const char* const end = start + text.size();
+        const char* line = start;
+        while (line < end) {
+            const auto* feed = static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
+            const char* next = feed != nullptr ? feed + 1 : end;
+            const bool beginsSection = *line == '[';
+            if (const auto* equals = static_cast<const char*>(std::memchr(line, '=', static_cast<std::size_t>(next - line)))) {
+                const std::string_view name(line, static_cast<std::size_t>(equals - line));
+                const bool isKey = !answer && name == key;
+                const std::uint64_t hashed = isKey ? keyHash : NameTable::hash(name);
+                const std::size_t slot = names.slotFor(name, hashed);
+                if (!names.taken(slot)) {
+                    names.note(slot, std::string_view(line, static_cast<std::size_t>(next - line)), name.size(), hashed);
+                    if (isKey) {
+                        answer = names.lastNoted();
+                        names.lookAfterLastNoted();
+                    }
+                }
+            }
+            line = next;
+            if (answer && beginsSection) {
+                break;
+            }
+        }
+        section.rest.skip(static_cast<std::size_t>(line - start));
         return answer;
     }
 
@@ -242,6 +397,7 @@ struct Fg_ConfigFileParser::Index {
 
     std::FILE* stream;
     std::optional<std::string> whole; // the file's text when it is small
+    bool wholeHoldsNul;
     std::deque<std::string> copies;   // lines of a larger file that lookups noted
     std::vector<std::unique_ptr<Found>> found;
 };
@@ -252,12 +408,29 @@ void Fg_ConfigFileParser::FileCloser::operator()(std::FILE* stream) const {
 }
 
 // Binary: the reader takes line ends alike on every build, CRLF included. The file is read at once,
-// which also tells whether it can be read at all.
+// which also tells whether it can be read at all; for reading alone, a file read whole (every
+// configuration an applet saves) is closed at once, with the fewest calls into the system.
 Fg_ConfigFileParser::Fg_ConfigFileParser(const char* path, bool readMode) {
     if (path == nullptr || !checkFileType(path)) {
         return;
     }
-    std::FILE* opened = std::fopen(path, readMode ? "rb" : "r+b");
+    if (readMode) {
+        std::string text;
+        std::FILE* larger = nullptr;
+        if (!kalt::os::readFile(path, Index::kWholeFileLimit, text, larger)) {
+            return;
+        }
+        if (larger == nullptr) {
+            lookups = std::make_unique<Index>(std::move(text));
+            return;
+        }
+        // Read in chunks of the readers' own: a buffer of the stream would only copy them.
+        std::setvbuf(larger, nullptr, _IONBF, 0);
+        file.reset(larger);
+        lookups = std::make_unique<Index>(larger, Index::InChunks{});
+        return;
+    }
+    std::FILE* opened = std::fopen(path, "r+b");
     if (opened == nullptr) {
         return;
     }
@@ -350,7 +523,7 @@ void Fg_ConfigFileParser::writeConfigFileDoubleKey(const char* key, double value
 }
 
 int Fg_ConfigFileParser::parseKeyFromLine(const char* key, std::string& value) {
-    if (file != nullptr && key != nullptr) {
+    if (isOpen() && key != nullptr) {
         const Index::Found& found = index().search(key);
         if (found.line) {
             kalt::files::Tokenizer tokens(*found.line);
@@ -364,30 +537,26 @@ int Fg_ConfigFileParser::parseKeyFromLine(const char* key, std::string& value) {
 }
 
 std::optional<std::string_view> Fg_ConfigFileParser::valueOf(std::string_view section, std::string_view key) {
-    if (file == nullptr) {
+    if (!isOpen()) {
         return std::nullopt;
     }
-    bool holdsEquals = false;
-    bool holdsSemicolon = false;
-    for (const char c : key) {
-        holdsEquals = holdsEquals || c == '=';
-        holdsSemicolon = holdsSemicolon || c == ';';
-    }
-    Index& lookup = index();
-    const std::optional<std::string_view> line = lookup.keyLine(lookup.search(section), key, holdsEquals);
-    if (!line) {
+    Index& lookup = lookups != nullptr ? *lookups : index();
+    bool keyHoldsEquals = false;
+    const std::string_view line = lookup.keyLine(lookup.search(section), key, keyHoldsEquals);
+    if (line.data() == nullptr) {
         return std::nullopt;
     }
     // The line begins with the key and "=": the key is the first token unless it holds a
-    // delimiter.
-    kalt::files::Tokenizer tokens(*line);
-    if (!key.empty() && !holdsEquals && !holdsSemicolon) {
-        tokens = kalt::files::Tokenizer(line->substr(key.size() + 1));
+    // delimiter. The value is the next token; none (or one from a line end on) is empty.
+    std::string_view token;
+    if (!key.empty() && !keyHoldsEquals && !holdsSemicolon(key)) {
+        token = valueToken(line.substr(key.size() + 1));
     } else {
+        kalt::files::Tokenizer tokens(line);
         tokens.next("=;");
+        token = tokens.next("=;'").value_or(std::string_view{});
     }
-    const auto token = tokens.next("=;'");
-    if (!token || token->empty() || token->front() == '\r' || token->front() == '\n') {
+    if (token.empty() || token.front() == '\r' || token.front() == '\n') {
         return std::string_view{};
     }
     return token;
@@ -403,9 +572,16 @@ int Fg_ConfigFileParser::parseKey(const char* section, const char* key, std::str
 namespace {
 
 // The section of a port as getPortSection writes it, without making a string of it at every key.
+// The eight characters are put in place at once: the section's comparison then reads them back
+// at once, without waiting for eight single stores.
 class PortSection {
 public:
-    explicit PortSection(int port) : text{'[', 'P', 'o', 'r', 't', ' ', static_cast<char>('A' + port), ']'} {}
+    explicit PortSection(int port) {
+        char made[8] = {'[', 'P', 'o', 'r', 't', ' ', static_cast<char>('A' + port), ']'};
+        std::uint64_t word = 0;
+        std::memcpy(&word, made, sizeof word);
+        std::memcpy(text, &word, sizeof text);
+    }
     std::string_view view() const { return {text, sizeof text}; }
 
 private:

@@ -2,7 +2,9 @@
 // type, version, load-applet id and active port, followed by one section per port ("[Port A]")
 // holding one "KEY=value;" line per SDK value ("KEY='text';" for texts).
 //
-// A parser lives for one save or one load and owns the open file until it is destroyed. Numbers
+// A parser lives for one save or one load. A file it reads whole (up to a mebibyte: every
+// configuration an applet saves) is closed once read; any other file it opened stays open until
+// the parser is destroyed. Numbers
 // are written and read with a decimal point whatever the process locale, and files with CRLF or
 // LF line ends are read alike, so a file saved on one build loads on the other.
 //
@@ -47,7 +49,8 @@ public:
     static bool checkFileExist(const char* path);
     // Creates or truncates the file for writing; false when checkFileType fails or it cannot be created.
     bool setSaveFile(const char* path);
-    bool isOpen() const { return file != nullptr; }
+    // Whether a file is there to read or write: one read whole (already closed again), or one open.
+    bool isOpen() const { return file != nullptr || lookups != nullptr; }
     // True once a write to the file has failed (a full disk, for example).
     bool writeFailed() const;
 

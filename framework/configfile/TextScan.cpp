@@ -1,6 +1,7 @@
 #include "configfile/TextScan.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -44,7 +45,16 @@ std::uint64_t leadingMagnitude(std::string_view digits, bool& overflow) {
     constexpr std::uint64_t limit = std::numeric_limits<std::uint64_t>::max();
     std::uint64_t magnitude = 0;
     overflow = false;
-    for (char c : digits) {
+    // Nineteen digits never overflow: those of nearly every number need no check.
+    constexpr std::size_t kSafeDigits = 19;
+    std::size_t at = 0;
+    for (; at < digits.size() && at < kSafeDigits && isDigit(digits[at]); ++at) {
+        magnitude = magnitude * 10 + static_cast<std::uint64_t>(digits[at] - '0');
+    }
+    if (at < kSafeDigits) {
+        return magnitude;
+    }
+    for (char c : digits.substr(at)) {
         if (!isDigit(c)) {
             break;
         }
@@ -227,30 +237,38 @@ std::optional<std::string> readWholeText(std::FILE* stream, std::size_t limit) {
     if (stream == nullptr) {
         return std::nullopt;
     }
-    // Grown as the file turns out to need, so that a small file takes little memory.
-    std::string text;
-    std::size_t size = 0;
-    for (;;) {
+    // Most files end within a first read into a buffer of its own, and their text then takes
+    // their size. Beyond it the text grows as the file turns out to need.
+    std::array<char, 16 * 1024> first;
+    const std::size_t wanted = std::min(limit + 1, first.size());
+    std::size_t size = std::fread(first.data(), 1, wanted, stream);
+    std::string text(first.data(), size);
+    for (bool more = size == wanted; more;) {
         if (text.size() == size) {
             if (size > limit) {
                 return std::nullopt;
             }
             text.resize(std::min(limit + 1, std::max<std::size_t>(16 * 1024, 2 * text.size())));
         }
-        const std::size_t wanted = text.size() - size;
-        const std::size_t count = std::fread(text.data() + size, 1, wanted, stream);
+        const std::size_t rest = text.size() - size;
+        const std::size_t count = std::fread(text.data() + size, 1, rest, stream);
         size += count;
-        if (count < wanted) {
-            break;
-        }
+        more = count == rest;
     }
     if (size > limit || std::ferror(stream) != 0) {
         return std::nullopt;
     }
     text.resize(size);
+    settleWholeText(text);
+    return text;
+}
+
+bool settleWholeText(std::string& text) {
+    const std::size_t size = text.size();
     // A file with LF line ends and no NUL (every file this build saves) stands as it is.
-    if (std::memchr(text.data(), '\r', size) == nullptr && std::memchr(text.data(), '\0', size) == nullptr) {
-        return text;
+    const bool holdsNul = std::memchr(text.data(), '\0', size) != nullptr;
+    if (!holdsNul && std::memchr(text.data(), '\r', size) == nullptr) {
+        return false;
     }
     std::size_t out = 0;
     for (std::size_t in = 0; in < size;) {
@@ -275,7 +293,7 @@ std::optional<std::string> readWholeText(std::FILE* stream, std::size_t limit) {
         }
     }
     text.resize(out);
-    return text;
+    return holdsNul;
 }
 
 LineReader::LineReader(std::FILE* stream) : stream(stream) {
@@ -285,7 +303,7 @@ LineReader::LineReader(std::FILE* stream) : stream(stream) {
 }
 
 LineReader::LineReader(std::string_view wholeText)
-    : exhausted(true), data(wholeText), wholeHoldsNul(wholeText.find('\0') != std::string_view::npos) {}
+    : LineReader(wholeText, wholeText.find('\0') != std::string_view::npos) {}
 
 bool LineReader::refill() {
     // Another reader may have moved the stream since this one read from it.
@@ -305,24 +323,7 @@ bool LineReader::refill() {
     return count != 0;
 }
 
-std::optional<std::string_view> LineReader::next() {
-    if (stream == nullptr) {
-        // A whole text: its lines end in a line feed, in a NUL or at its end.
-        if (begin >= data.size()) {
-            return std::nullopt;
-        }
-        const char* start = data.data() + begin;
-        const std::size_t available = data.size() - begin;
-        const auto* feed = static_cast<const char*>(std::memchr(start, '\n', available));
-        const std::size_t length = feed != nullptr ? static_cast<std::size_t>(feed - start) : available;
-        if (const auto* nul = wholeHoldsNul ? static_cast<const char*>(std::memchr(start, '\0', length)) : nullptr) {
-            begin += static_cast<std::size_t>(nul - start) + 1;
-            return std::string_view(start, static_cast<std::size_t>(nul - start));
-        }
-        const std::size_t withFeed = feed != nullptr ? length + 1 : length;
-        begin += withFeed;
-        return std::string_view(start, withFeed);
-    }
+std::string_view LineReader::nextOfStream() {
     line.clear();
     bool any = false;
     bool cut = false; // a NUL ended the line's text
@@ -359,7 +360,7 @@ std::optional<std::string_view> LineReader::next() {
         return std::string_view(line);
     }
     if (!any) {
-        return std::nullopt;
+        return {};
     }
     return std::string_view(line);
 }
@@ -392,6 +393,17 @@ std::optional<std::string_view> Tokenizer::next(std::string_view delimiters) {
 }
 
 std::int32_t toInt32(std::string_view text) {
+    // Nearly every value: a number of at most nine digits, perhaps with a minus, at the start.
+    const bool negative = !text.empty() && text.front() == '-';
+    const std::size_t first = negative ? 1 : 0;
+    std::int32_t magnitude = 0;
+    std::size_t at = first;
+    for (; at < text.size() && at < first + 9 && isDigit(text[at]); ++at) {
+        magnitude = magnitude * 10 + (text[at] - '0');
+    }
+    if (at > first && (at == text.size() || !isDigit(text[at]))) {
+        return negative ? -magnitude : magnitude;
+    }
     const std::int64_t value = toInt64(text);
     if (value > std::numeric_limits<std::int32_t>::max()) {
         return std::numeric_limits<std::int32_t>::max();

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,9 @@ public:
     explicit LineReader(std::FILE* stream);
     // The lines of a text made by readWholeText.
     explicit LineReader(std::string_view wholeText);
+    // The same, where it is known whether the text holds a NUL (which spares a look through it).
+    LineReader(std::string_view wholeText, bool holdsNul)
+        : exhausted(true), data(wholeText), wholeHoldsNul(holdsNul) {}
     // Moved, a reader keeps its chunk (and the views into it); a copy would not.
     LineReader(LineReader&&) = default;
     LineReader& operator=(LineReader&&) = default;
@@ -48,11 +52,43 @@ public:
 
     // The next line, or nullopt at the end. The view stays valid until the next call, and for a
     // reader of a whole text as long as that text.
-    std::optional<std::string_view> next();
+    std::optional<std::string_view> next() {
+        const std::string_view line = nextOrNone();
+        return line.data() != nullptr ? std::optional<std::string_view>(line) : std::nullopt;
+    }
+    // The same as a plain view, of no data at the end (no line has none), for loops over many lines.
+    std::string_view nextOrNone() { return stream == nullptr ? nextOfWhole() : nextOfStream(); }
     // Whether the views of next() outlive the next call (a reader of a whole text).
     bool viewsLast() const { return stream == nullptr; }
 
+    // For a loop of its own over the lines of a whole text that no NUL cuts (each ends after its
+    // line feed, the last one at the end): the part not read yet, empty for any other reader, and
+    // how much of it the loop took.
+    std::string_view unreadPlainText() const {
+        return stream == nullptr && !wholeHoldsNul ? data.substr(begin) : std::string_view{};
+    }
+    void skip(std::size_t taken) { begin += taken; }
+
 private:
+    // A whole text's lines end in a line feed, in a NUL or at its end. Loading takes every line of a
+    // file this way, so this much stays in line.
+    std::string_view nextOfWhole() {
+        if (begin >= data.size()) {
+            return {};
+        }
+        const char* start = data.data() + begin;
+        const std::size_t available = data.size() - begin;
+        const auto* feed = static_cast<const char*>(std::memchr(start, '\n', available));
+        const std::size_t length = feed != nullptr ? static_cast<std::size_t>(feed - start) : available;
+        if (const auto* nul = wholeHoldsNul ? static_cast<const char*>(std::memchr(start, '\0', length)) : nullptr) {
+            begin += static_cast<std::size_t>(nul - start) + 1;
+            return std::string_view(start, static_cast<std::size_t>(nul - start));
+        }
+        const std::size_t withFeed = feed != nullptr ? length + 1 : length;
+        begin += withFeed;
+        return std::string_view(start, withFeed);
+    }
+    std::string_view nextOfStream();
     bool refill();
 
     std::FILE* stream = nullptr;
@@ -69,6 +105,9 @@ private:
 // LineReader, when it has at most limit bytes; nullopt when it has more (or cannot be read:
 // std::ferror tells).
 std::optional<std::string> readWholeText(std::FILE* stream, std::size_t limit);
+// Prepares a file's bytes, read whole, for LineReader as readWholeText does; whether the text then
+// holds a NUL (LineReader's second constructor takes it).
+bool settleWholeText(std::string& text);
 
 // Splits a text at runs of delimiter characters, as strtok does, but keeps its position in the
 // object instead of in hidden global state.

@@ -3,7 +3,9 @@
 // platform_posix.cpp).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -53,5 +55,16 @@ bool setEnv(const char* name, const char* value);
 // The system's message text for an error code, without trailing line breaks; empty when the
 // system has none.
 std::string systemErrorText(std::uint32_t code);
+
+// Reads a file byte for byte for a reader that takes small files whole. A file of at most limit
+// bytes ends up in whole and is closed again; a larger one is handed back open in largeFile
+// (binary, at its start where the file can go back there; the caller closes it), whole left empty.
+// false, with nothing handed back, when the file cannot be opened or read (a folder).
+//
+// With as few calls into the system as the file allows: on POSIX a file that can be read at an
+// offset (every regular file) is read with pread, and a read that gives less than it asked for
+// is taken as the file's end, instead of reading once more to find it; a pipe is read until the
+// system reports its end. Windows reads through the C library as before.
+bool readFile(const char* path, std::size_t limit, std::string& whole, std::FILE*& largeFile);
 
 } // namespace kalt::os

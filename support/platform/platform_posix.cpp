@@ -1,10 +1,14 @@
 #if !defined(_WIN32)
 #include "platform/platform.h"
 
+#include "platform/read_up_to.h"
+
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -105,6 +109,51 @@ std::string systemErrorText(std::uint32_t code) {
     // GNU strerror_r may return a static text instead of filling the buffer.
     const char* text = strerror_r(static_cast<int>(code), buffer, sizeof buffer);
     return text != nullptr ? text : "";
+}
+
+bool readFile(const char* path, std::size_t limit, std::string& whole, std::FILE*& largeFile) {
+    whole.clear();
+    largeFile = nullptr;
+    if (path == nullptr) {
+        return false;
+    }
+    const int file = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (file < 0) {
+        return false;
+    }
+    // Read at an offset where the file allows it (the file's place stays at its start); a pipe
+    // answers ESPIPE and is read from where it stands.
+    bool atOffset = true;
+    const auto readSome = [file, &atOffset](char* buffer, std::size_t wanted, std::size_t offset, bool& more) {
+        ssize_t count = -1;
+        do {
+            count = atOffset ? ::pread(file, buffer, wanted, static_cast<off_t>(offset)) : ::read(file, buffer, wanted);
+            if (count < 0 && errno == ESPIPE && atOffset) {
+                atOffset = false;
+                count = ::read(file, buffer, wanted);
+            }
+        } while (count < 0 && errno == EINTR);
+        more = atOffset ? count == static_cast<ssize_t>(wanted) : count > 0;
+        return static_cast<std::ptrdiff_t>(count);
+    };
+    switch (detail::readUpTo(limit, whole, readSome)) {
+    case detail::ReadEnd::Whole:
+        ::close(file);
+        return true;
+    case detail::ReadEnd::Larger:
+        whole = std::string();
+        largeFile = ::fdopen(file, "rb");
+        if (largeFile == nullptr) {
+            ::close(file);
+            return false;
+        }
+        return true;
+    case detail::ReadEnd::Failed:
+        break;
+    }
+    whole.clear();
+    ::close(file);
+    return false;
 }
 
 } // namespace kalt::os

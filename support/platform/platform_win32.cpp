@@ -1,5 +1,6 @@
 #if defined(_WIN32)
 #include "platform/platform.h"
+#include "platform/read_up_to.h"
 
 #include <windows.h>
 
@@ -75,6 +76,37 @@ std::string systemErrorText(std::uint32_t code) {
         text.pop_back();
     }
     return text;
+}
+
+bool readFile(const char* path, std::size_t limit, std::string& whole, std::FILE*& largeFile) {
+    whole.clear();
+    largeFile = nullptr;
+    std::FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
+    if (file == nullptr) {
+        return false;
+    }
+    // Read whole or in the caller's own pieces: a buffer of the stream would only copy them.
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    const auto readSome = [file](char* buffer, std::size_t wanted, std::size_t, bool& more) {
+        const std::size_t count = std::fread(buffer, 1, wanted, file);
+        more = count == wanted;
+        return std::ferror(file) != 0 ? std::ptrdiff_t{-1} : static_cast<std::ptrdiff_t>(count);
+    };
+    switch (detail::readUpTo(limit, whole, readSome)) {
+    case detail::ReadEnd::Whole:
+        std::fclose(file);
+        return true;
+    case detail::ReadEnd::Larger:
+        whole = std::string();
+        std::rewind(file);
+        largeFile = file;
+        return true;
+    case detail::ReadEnd::Failed:
+        break;
+    }
+    whole.clear();
+    std::fclose(file);
+    return false;
 }
 
 } // namespace kalt::os

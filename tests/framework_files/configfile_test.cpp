@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <clocale>
 #include <cmath>
@@ -13,10 +14,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -581,6 +584,193 @@ TEST_F(ConfigFileTest, ParsersOnTwoThreadsReadTheirOwnFiles) {
     first.join();
     second.join();
     EXPECT_EQ(mismatches.load(), 0);
+}
+
+// The search rules written out plainly, line by line from the start for every lookup, against the
+// reader's answers on random files (duplicate keys, keys holding "=" or ";", lines without "=",
+// sections named inside other lines, CR, NUL) and random orders of lookups: in file order, as a
+// load asks, and at random. Small files are read whole, larger ones in chunks: the same answers.
+class SearchRules {
+public:
+    explicit SearchRules(const std::string& bytes) {
+        std::size_t start = 0;
+        while (start < bytes.size()) {
+            const std::size_t feed = bytes.find('\n', start);
+            const std::size_t end = feed == std::string::npos ? bytes.size() : feed;
+            std::string line = bytes.substr(start, end - start);
+            if (const std::size_t nul = line.find('\0'); nul != std::string::npos) {
+                line.resize(nul);
+            } else if (feed != std::string::npos) {
+                if (!line.empty() && line.back() == '\r') {
+                    line.pop_back();
+                }
+                line += '\n';
+            }
+            lines.push_back(line);
+            start = feed == std::string::npos ? bytes.size() : feed + 1;
+        }
+    }
+
+    // The first line containing the text.
+    std::optional<std::size_t> lineWith(const std::string& text) const {
+        const auto known = found.find(text);
+        if (known != found.end()) {
+            return known->second;
+        }
+        std::optional<std::size_t> line;
+        for (std::size_t i = 0; i < lines.size() && !line; ++i) {
+            if (lines[i].find(text) != std::string::npos) {
+                line = i;
+            }
+        }
+        return found[text] = line;
+    }
+
+    // parseKeyFromLine's answer.
+    std::pair<int, std::string> header(const std::string& key) const {
+        const auto found = lineWith(key);
+        if (!found) {
+            return {Fg_ConfigFileParser::keyNotFound, "Error"};
+        }
+        kalt::files::Tokenizer tokens(lines[*found]);
+        tokens.next("='");
+        return {0, std::string(tokens.next("='").value_or(std::string_view{}))};
+    }
+
+    // parseKey's answer: the first line after the section's line that begins with the key and "=".
+    std::pair<int, std::string> value(const std::string& section, const std::string& key) const {
+        const auto sectionLine = lineWith(section);
+        for (std::size_t i = sectionLine ? *sectionLine + 1 : lines.size(); i < lines.size(); ++i) {
+            const std::string& line = lines[i];
+            if (line.size() <= key.size() || line.compare(0, key.size(), key) != 0 || line[key.size()] != '=') {
+                continue;
+            }
+            kalt::files::Tokenizer tokens(line);
+            if (!key.empty() && key.find_first_of("=;") == std::string::npos) {
+                tokens = kalt::files::Tokenizer(std::string_view(line).substr(key.size() + 1));
+            } else {
+                tokens.next("=;");
+            }
+            const auto token = tokens.next("=;'");
+            if (!token || token->empty() || token->front() == '\r' || token->front() == '\n') {
+                return {0, ""};
+            }
+            return {0, std::string(*token)};
+        }
+        return {Fg_ConfigFileParser::keyNotFound, "Error"};
+    }
+
+private:
+    std::vector<std::string> lines;
+    mutable std::map<std::string, std::optional<std::size_t>> found; // a padded file's long line is searched once
+};
+
+TEST_F(ConfigFileTest, LookupsInAnyOrderAnswerAsTheSearchRulesSay) {
+    std::mt19937 random(20261215);
+    // Short names and long ones that differ only in their last or first eight characters, each kind
+    // with "=" and ";" inside.
+    const std::vector<std::string> names = {"FG_A",
+                                            "FG_AB",
+                                            "FG_B",
+                                            "FG_E=Q",
+                                            "FG_S;X",
+                                            "",
+                                            "FG_T'",
+                                            "X",
+                                            "FG_CAMERA_LINK_CAMTYPE",
+                                            "FG_CAMERA_LINK_CAMTYPF",
+                                            "GG_CAMERA_LINK_CAMTYPE",
+                                            "FG_CAMERA_LINK_CAMTYPE_RED",
+                                            "FG_SEMICOLON;AFTER_EIGHT",
+                                            "FG_EQUALS_AFTER_EIGHT=X"};
+    const std::vector<std::string> sections = {"[Port A]", "[Port B]", "[Kamerasektion]"};
+    const auto pick = [&random](const auto& from) { return from[random() % from.size()]; };
+    const auto randomValue = [&random]() {
+        const char* values[] = {"1", "  -12", "0x10", "2.5e3", "'text'", "''", "Error", "=7", "';x'", "", "9;", "'a b"};
+        return std::string(values[random() % std::size(values)]);
+    };
+    for (int round = 0; round < 200; ++round) {
+        // Mostly key lines, each section a few times, and some odd lines between them.
+        std::string text;
+        const int lineCount = 1 + static_cast<int>(random() % 40);
+        for (int i = 0; i < lineCount; ++i) {
+            switch (random() % 12) {
+            case 0:
+                text += pick(sections);
+                break;
+            case 1:
+                text += "x" + pick(sections) + "=1;"; // a section named inside a key line
+                break;
+            case 2:
+                text += pick(names); // no "="
+                break;
+            case 3:
+                text += random() % 2 == 0 ? "Hersteller='Torvane';" : "AktivePort=" + randomValue();
+                break;
+            case 4:
+                text += pick(names) + "=" + randomValue() + std::string(1, '\0') + "=junk";
+                break;
+            default:
+                text += pick(names) + "=" + randomValue() + ";";
+                break;
+            }
+            text += random() % 5 == 0 ? "\r\n" : "\n";
+        }
+        if (random() % 4 == 0) {
+            text.pop_back(); // a last line without its line feed
+        }
+        // Now and then more than a mebibyte, read in chunks.
+        if (round == 0 || round == 101) {
+            std::string padding;
+            while (padding.size() < 1'100'000) {
+                padding += "# padding " + std::string(86, '-') + "\n";
+            }
+            text = padding + text;
+        }
+        const SearchRules rules(text);
+        const std::string path = pathOf("rules.rqc");
+        writeBytes(path, text);
+        Fg_ConfigFileParser parser(path.c_str());
+        ASSERT_TRUE(parser.isOpen());
+
+        // The keys of the file in its order, then at random; every lookup answers by the rules.
+        std::vector<std::pair<int, std::string>> lookups;
+        for (int i = 0; i < 3; ++i) {
+            for (const std::string& name : names) {
+                lookups.emplace_back(0, name);
+            }
+        }
+        for (int i = 0; i < 40; ++i) {
+            lookups.emplace_back(static_cast<int>(random() % 3), pick(names));
+        }
+        if (round % 2 == 1) {
+            std::shuffle(lookups.begin(), lookups.end(), random);
+        }
+        for (const auto& [port, key] : lookups) {
+            SCOPED_TRACE("round " + std::to_string(round) + ", port " + std::to_string(port) + ", key " + key);
+            const auto [result, expected] = rules.value(Fg_ConfigFileParser::getPortSection(port), key);
+            std::string value;
+            ASSERT_EQ(parser.parsePortKey(port, key.c_str(), value), result);
+            ASSERT_EQ(value, expected);
+            std::int32_t number = -1;
+            const bool readable = result == 0 && expected.find("Error") == std::string::npos;
+            ASSERT_EQ(parser.parsePortIntKey(port, key.c_str(), &number), readable ? 0 : -1);
+            if (readable) {
+                ASSERT_EQ(number, kalt::files::toInt32(expected));
+            }
+            if (random() % 4 == 0) {
+                const auto [headerResult, headerValue] = rules.header(key.empty() ? "Hersteller" : key);
+                ASSERT_EQ(parser.parseKeyFromLine(key.empty() ? "Hersteller" : key.c_str(), value), headerResult);
+                ASSERT_EQ(value, headerValue);
+                const auto [activeResult, activeValue] = rules.value(Fg_ConfigFileParser::headerSection, "AktivePort");
+                const bool activeReadable = activeResult == 0 && activeValue.find("Error") == std::string::npos;
+                ASSERT_EQ(parser.parseIntKeyFromHeader("AktivePort", &number), activeReadable ? 0 : -1);
+                if (activeReadable) {
+                    ASSERT_EQ(number, kalt::files::toInt32(activeValue));
+                }
+            }
+        }
+    }
 }
 
 TEST_F(ConfigFileTest, TextValuesAreCutToTheCallersBuffer) {
