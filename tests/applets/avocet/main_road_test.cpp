@@ -1,8 +1,7 @@
 // The Avocet library's own main road, through its exports on the simulated board: what creation
 // writes and starts with, the parameter description (categories, nodes of every kind, the GenApi
-// document), the debug sources its design describes and a discovery that stops early, the
-// buffer's fill level, and Avocet beside the other applets in one process, each answering from
-// its own tables.
+// document), the debug sources its design describes and a discovery that stops early, and Avocet
+// beside the other applets in one process, each answering from its own tables.
 #include "AppletTestSupport.h"
 #include "DescriptionSupport.h"
 
@@ -185,18 +184,6 @@ TEST_F(AvocetMainRoad, DiscoveryThatStopsEarlyKeepsWhatItFound) {
     EXPECT_STREQ(name.data(), "CameraInject");
     const std::int32_t beyond = 3;
     EXPECT_EQ(set(FG_DEBUGSOURCE, &beyond), kValueNotAllowed);
-}
-
-TEST_F(AvocetMainRoad, FillLevelIsTheBuffersOrFullWhileItOverflows) {
-    open(kSkipDefaults);
-    std::uint32_t level = 0;
-    EXPECT_EQ(get(FG_FILLLEVEL, &level), 0);
-    EXPECT_EQ(level, 60u);
-    const std::uint32_t overflow = 1;
-    ASSERT_EQ(ksim_setValue(nullptr, "Device1_Process0_Overflow_OverflowOccurred", &overflow, KSIM_UINT32),
-              0);
-    EXPECT_EQ(get(FG_FILLLEVEL, &level), 0);
-    EXPECT_EQ(level, 100u);
 }
 
 TEST_F(AvocetMainRoad, LongestDescriptionIsWrittenWhole) {

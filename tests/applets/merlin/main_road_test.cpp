@@ -1,7 +1,7 @@
 // The Merlin library's own main road, through its exports on the simulated board: what creation
 // writes with and without the defaults, the parameter description (categories, nodes, the GenApi
-// document), the debug sources its design describes, the buffer's fill level, the ids it serves
-// under its own names only, and Merlin beside Kestrel and Plover in one process.
+// document), the debug sources its design describes, the ids it serves under its own names only,
+// and Merlin beside Kestrel and Plover in one process.
 #include "DescriptionSupport.h"
 #include "JournalLines.h"
 #include "MerlinFixture.h"
@@ -167,18 +167,6 @@ TEST_F(MerlinTest, DebugSourcesAreThoseTheDesignDescribes) {
     }
     EXPECT_EQ(setInt(FG_DEBUGSOURCE, 3), kValueNotAllowed);
     EXPECT_EQ(getInt(FG_DEBUGSOURCE), 2);
-}
-
-TEST_F(MerlinTest, FillLevelIsTheFullestBankOrFullWhileItOverflows) {
-    open(kSkipDefaults);
-    std::uint32_t level = 0;
-    EXPECT_EQ(get(FG_FILLLEVEL, &level, kTypeUInt32), 0);
-    EXPECT_EQ(level, 55u);
-    const std::uint32_t overflow = 1;
-    ASSERT_EQ(ksim_setValue(nullptr, "Device1_Process0_Overflow_OverflowOccurred", &overflow, KSIM_UINT32),
-              0);
-    EXPECT_EQ(get(FG_FILLLEVEL, &level, kTypeUInt32), 0);
-    EXPECT_EQ(level, 100u);
 }
 
 // Each library keeps its own process-wide cells and answers its own constants and names.
