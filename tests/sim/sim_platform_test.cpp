@@ -3,6 +3,7 @@
 #include "kalt_design_mini_image.h"
 #include "kalt_design_mini_variant_image.h"
 #include "runtime_binding.h"
+#include "wrapper/SdkIds.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 namespace {
 
 using kalt::sim::test::Runtime;
+using namespace kalt::sdk;
 
 const Runtime& runtime() {
     static const Runtime r = Runtime::load();
@@ -224,7 +226,9 @@ TEST(SimImage, VariantDesignIncludesOverridesAndDrops) {
 // ---- design parameters by name and id ----
 
 TEST_F(SimBoard, ResolvesDesignNamesExactlyToIdsOutsideTheRuntimeRange) {
-    const std::set<int32_t> runtimeIds = {600, 601, 2050, 3050, 3060, 3070, 3080, 3090, 5210, 24092};
+    const std::set<int32_t> runtimeIds = {
+        FG_TIMEOUT,         FG_APC_STOP_TIMEOUT, FG_CAMSTATUS_EXTENDED, FG_NR_OF_DMAS,   FG_NR_OF_CAMS,
+        FG_NR_OF_PROCESSES, FG_DMA_PORT,         FG_CAM_PORT,           FG_TRANSFER_LEN, FG_DMASTATUS};
     std::set<int32_t> seen;
     for (const char* name : {"Device1_Process0_Test_Signed", "Device1_Process0_Test_Table",
                              "Device1_Process0_Test_Nested_Deep_Leaf", "Device1_Process0_Monitor_PixelValue",
@@ -442,9 +446,11 @@ TEST_F(SimBoard, RuntimeOwnedIdsAnswerTheirValues) {
         int32_t type;
         int64_t value;
     } rows[] = {
-        {600, KSIM_UINT32, 1000000}, {601, KSIM_UINT32, 0},  {2050, KSIM_UINT32, 0},
-        {3050, KSIM_INT32, 1},       {3060, KSIM_UINT32, 1}, {3080, KSIM_UINT32, 0},
-        {3090, KSIM_UINT32, 0},      {5210, KSIM_UINT64, 0}, {24092, KSIM_UINT32, 0},
+        {FG_TIMEOUT, KSIM_UINT32, 1000000},      {FG_APC_STOP_TIMEOUT, KSIM_UINT32, 0},
+        {FG_CAMSTATUS_EXTENDED, KSIM_UINT32, 0}, {FG_NR_OF_DMAS, KSIM_INT32, 1},
+        {FG_NR_OF_CAMS, KSIM_UINT32, 1},         {FG_DMA_PORT, KSIM_UINT32, 0},
+        {FG_CAM_PORT, KSIM_UINT32, 0},           {FG_TRANSFER_LEN, KSIM_UINT64, 0},
+        {FG_DMASTATUS, KSIM_UINT32, 0},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.id);
@@ -453,7 +459,7 @@ TEST_F(SimBoard, RuntimeOwnedIdsAnswerTheirValues) {
         const int64_t got = r.type == KSIM_UINT64 ? value : static_cast<int32_t>(value);
         EXPECT_EQ(got, r.value);
         const uint32_t ignored = 5;
-        if (r.id != 600) {
+        if (r.id != FG_TIMEOUT) {
             EXPECT_EQ(rt.Fg_setParameterWithType(handle, r.id, &ignored, 0, KSIM_UINT32), KSIM_ERR_READ_ONLY);
         }
         char* text = nullptr;
@@ -463,19 +469,19 @@ TEST_F(SimBoard, RuntimeOwnedIdsAnswerTheirValues) {
     }
 
     const uint32_t timeout = 2147483646;
-    ASSERT_EQ(rt.Fg_setParameterWithType(handle, 600, &timeout, 0, KSIM_UINT32), 0);
+    ASSERT_EQ(rt.Fg_setParameterWithType(handle, FG_TIMEOUT, &timeout, 0, KSIM_UINT32), 0);
     uint32_t back = 0;
-    ASSERT_EQ(rt.Fg_getParameterWithType(handle, 600, &back, 0, KSIM_UINT32), 0);
+    ASSERT_EQ(rt.Fg_getParameterWithType(handle, FG_TIMEOUT, &back, 0, KSIM_UINT32), 0);
     EXPECT_EQ(back, timeout);
 
     const uint64_t length = uint64_t{1} << 40;
     ASSERT_EQ(ksim_setValue(handle, "FG_TRANSFER_LEN", &length, KSIM_UINT64), 0);
     uint64_t wide = 0;
-    ASSERT_EQ(rt.Fg_getParameterWithType(handle, 5210, &wide, 0, KSIM_UINT64), 0);
+    ASSERT_EQ(rt.Fg_getParameterWithType(handle, FG_TRANSFER_LEN, &wide, 0, KSIM_UINT64), 0);
     EXPECT_EQ(wide, length);
 
     ASSERT_EQ(rt.Fg_AcquireEx(handle, 0, 0, 0, 0), 0);
-    ASSERT_EQ(rt.Fg_getParameterWithType(handle, 24092, &back, 0, KSIM_UINT32), 0);
+    ASSERT_EQ(rt.Fg_getParameterWithType(handle, FG_DMASTATUS, &back, 0, KSIM_UINT32), 0);
     EXPECT_EQ(back, 1u);
 }
 
@@ -680,7 +686,7 @@ TEST_F(SimBoard, JournalKeepsEveryWriteInOrderWithACopyOfItsValue) {
     ASSERT_EQ(rt.Fg_setParameterWithType(handle, id("Device1_Process0_Test_Label"), "abc", 3, KSIM_TEXT), 0);
     EXPECT_EQ(set<double>("Device1_Process0_Test_Gain", 99.0, KSIM_DOUBLE), KSIM_ERR_RANGE);
     const uint32_t timeout = 7;
-    ASSERT_EQ(rt.Fg_setParameterWithType(handle, 600, &timeout, 0, KSIM_UINT32), 0);
+    ASSERT_EQ(rt.Fg_setParameterWithType(handle, FG_TIMEOUT, &timeout, 0, KSIM_UINT32), 0);
     entries[0] = 0; // the journal holds a copy, not the caller's memory
 
     ksim_journalEnable(0);
@@ -717,7 +723,7 @@ TEST_F(SimBoard, JournalKeepsEveryWriteInOrderWithACopyOfItsValue) {
     EXPECT_STREQ(w[3].name, "Device1_Process0_Test_Gain");
     EXPECT_EQ(w[3].result, KSIM_ERR_RANGE);
     EXPECT_STREQ(w[4].name, "FG_TIMEOUT");
-    EXPECT_EQ(w[4].id, 600);
+    EXPECT_EQ(w[4].id, FG_TIMEOUT);
 
     ksim_reset();
     EXPECT_EQ(ksim_journalCount(), 0);
@@ -845,9 +851,9 @@ TEST_F(SimBoard, InjectedParameterFailuresHitTheNamedParameterOnceOrAlways) {
 
     ksim_failWrite("FG_TIMEOUT", -4713, KSIM_ALWAYS);
     const uint32_t timeout = 9;
-    EXPECT_EQ(rt.Fg_setParameterWithType(handle, 600, &timeout, 0, KSIM_UINT32), -4713);
+    EXPECT_EQ(rt.Fg_setParameterWithType(handle, FG_TIMEOUT, &timeout, 0, KSIM_UINT32), -4713);
     ksim_reset();
-    EXPECT_EQ(rt.Fg_setParameterWithType(handle, 600, &timeout, 0, KSIM_UINT32), 0);
+    EXPECT_EQ(rt.Fg_setParameterWithType(handle, FG_TIMEOUT, &timeout, 0, KSIM_UINT32), 0);
 }
 
 TEST_F(SimBoard, InjectedInitialisationFailureReportsItsLastErrorNumber) {

@@ -214,10 +214,10 @@ TEST_F(AvocetMainRoad, BesideTheOtherAppletsEachAnswersFromItsOwnTables) {
         const char* name;
         std::int32_t kestrelId, avocetId;
     };
-    for (const Case& c :
-         {Case{"FG_TRIGGERIN_POLARITY", 8116, kUnknown}, Case{"FG_IMGTRIGGERINPOLARITY", kUnknown, 8116},
-          Case{"FG_TRIGGEROUT_SELECT_GPO_0", 200384, kUnknown},
-          Case{"FG_TRIGGEROUT_GPO_0_SOURCE", kUnknown, 200384}}) {
+    for (const Case& c : {Case{"FG_TRIGGERIN_POLARITY", FG_TRIGGERIN_POLARITY, kUnknown},
+                          Case{"FG_IMGTRIGGERINPOLARITY", kUnknown, FG_IMGTRIGGERINPOLARITY},
+                          Case{"FG_TRIGGEROUT_SELECT_GPO_0", FG_TRIGGEROUT_SELECT_GPO_0, kUnknown},
+                          Case{"FG_TRIGGEROUT_GPO_0_SOURCE", kUnknown, FG_TRIGGEROUT_GPO_0_SOURCE}}) {
         EXPECT_EQ(kestrel.exports().Fg_getParameterIdByName(areaScan.slot(), c.name), c.kestrelId) << c.name;
         EXPECT_EQ(exports().Fg_getParameterIdByName(instance->slot(), c.name), c.avocetId) << c.name;
     }

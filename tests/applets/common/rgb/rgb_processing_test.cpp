@@ -1,8 +1,8 @@
 // The colour processing of the RGB designs (applets/common/rgb) through the exports of every
 // applet that has it, on the simulated board: the three tables the processor computes, single-entry
 // and block access at their bounds, the one output format and the constant bit depths (the white
-// balance runs with Kestrel's, bayer/white_balance_test.cpp). Each test
-// compares the applet's answers with what reached the design.
+// balance runs with Kestrel's, bayer/white_balance_test.cpp). Each test compares the applet's
+// answers with what reached the design.
 #include "AppletCapabilities.h"
 #include "AppletTestSupport.h"
 #include "DesignAccess.h"
