@@ -170,7 +170,6 @@ protected:
     }
     std::optional<ScopedWorkFolder> folder;
 };
-inline const std::vector<std::string> kAppletsWithSmallBufferVariant = {"Merlin"};
 KALT_TEST_OVER_APPLETS(AreaGeometrySmallBuffer, kAppletsWithSmallBufferVariant);
 
 // With 2097152 pixels of 8 bits in the buffer, a 1024-line sensor seen from the bottom may be

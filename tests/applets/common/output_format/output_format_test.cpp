@@ -182,7 +182,6 @@ protected:
     }
     std::unique_ptr<ScopedWorkFolder> folder;
 };
-inline const std::vector<std::string> kAppletsWithNarrowOutputVariant = {"Kestrel"};
 KALT_TEST_OVER_APPLETS(OutputFormatNarrowOnly, kAppletsWithNarrowOutputVariant);
 
 TEST_P(OutputFormatNarrowOnly, FormatNoInputDeliversLeavesTheTrashSwitches) {

@@ -327,7 +327,6 @@ TEST_P(RegionOfInterest, RefusedDesignWriteRestoresTheStoredValue) {
 // line unrounded (Godwit): a single-zone geometry from the top left needs the window's right edge
 // only, unrounded; the frame ends with the window.
 class UnroundedRegionOfInterest : public RegionOfInterest {};
-inline const std::vector<std::string> kAppletsWithUnroundedWindow = {"Godwit"};
 KALT_TEST_OVER_APPLETS(UnroundedRegionOfInterest, kAppletsWithUnroundedWindow);
 
 TEST_P(UnroundedRegionOfInterest, SingleZoneTakesTheWindowUnrounded) {

@@ -65,9 +65,6 @@ std::vector<std::string> simulatorWrites() {
     return writes;
 }
 
-// The applets whose simulator makes 4 pixels a clock.
-inline const std::vector<std::string> kAppletsWithFourPixelSimulator = {"Kestrel", "Merlin"};
-
 // An instance with the defaults applied: 1024 x 1024 pixels without gaps at 10 frames per second
 // in frame-rate mode.
 class FourPixelSimulator : public CapabilityTest<kAppletsWithFourPixelSimulator> {

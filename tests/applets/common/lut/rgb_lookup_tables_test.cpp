@@ -1,14 +1,14 @@
-// The Kestrel lookup tables through the exports on the simulated board: three tables of 4096
-// entries of 12 bits, computed by the processor or written entry by entry and block by block, and
-// their files. Each test looks at what reached the simulated design. (The rest of the image path
-// runs over every applet that builds it in: tests/applets/common.)
-#include "KestrelTestSupport.h"
-
-#include "kalt_sim/simctl.h"
+// The three colour lookup tables (applets/common/lut, RgbLookupTables) through the exports of
+// every applet that builds them in, on the simulated board: computed by the processor at their
+// ends, written entry by entry and block by block, and their files. The tables differ in their
+// size and the bits of an entry (Kestrel: 4096 of 12 bits, gains up to 4096; Avocet and Godwit:
+// 256 of 8 bits, gains up to 256). Each test looks at what reached the simulated design.
+#include "CapabilityTest.h"
 #include "wrapper/SdkIds.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -18,8 +18,7 @@
 
 namespace {
 
-using kestrel_test::kUnknown;
-using kestrel_test::kValueNotAllowed;
+using namespace kalt_test;
 
 constexpr std::uint64_t kDevice = 0x1A6E;
 constexpr std::int32_t kFileMissing = -2076;
@@ -47,24 +46,16 @@ template <class T> constexpr std::int32_t typeOf() {
     }
 }
 
-// One Kestrel instance with its defaults applied; the journal starts empty.
-class KestrelLookupTables : public ::testing::Test {
+// One instance with its defaults applied (the processor's identity tables); the journal starts
+// empty.
+class RgbLookupTables : public CapabilityTest<kAppletsWithRgbLookupTables> {
 protected:
     void SetUp() override {
-        ksim_reset();
+        CapabilityTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         create();
     }
-    void TearDown() override {
-        instance.reset();
-        ksim_reset();
-    }
-
-    void create() {
-        instance.reset();
-        instance = std::make_unique<kalt::host::AppletInstance>(kestrel_test::kestrelLibrary(), kDevice, 0);
-        ASSERT_TRUE(instance->created()) << instance->creationError();
-        ksim_journalClear();
-    }
+    void create() { start(kDevice); }
 
     const kalt::host::AppletExports& ex() { return instance->exports(); }
 
@@ -85,16 +76,20 @@ protected:
         return buffer;
     }
 
-    // Writes of the named design parameter since the journal was cleared.
-    static int writesOf(const std::string& name) {
-        int count = 0;
-        for (std::int32_t i = 0; i < ksim_journalCount(); ++i) {
-            KsimWrite entry{};
-            ksim_journalEntry(i, &entry);
-            count += name == entry.name ? 1 : 0;
+    // The tables' entries, their largest value and the largest processing gain.
+    std::uint32_t entries() const { return of<std::uint32_t>({4096, 256, 256}); }
+    std::uint32_t largest() const { return entries() - 1; }
+    double largestGain() const { return of<double>({4096.0, 256.0, 256.0}); }
+
+    // The three design tables as the design holds them.
+    std::vector<std::vector<std::uint32_t>> designTables() const {
+        std::vector<std::vector<std::uint32_t>> tables;
+        for (const char* name : kLutNames) {
+            tables.push_back(designArray(name, entries()));
         }
-        return count;
+        return tables;
     }
+
     struct FieldParameterAccessRecord {
         std::uint32_t elementType;
         std::uint32_t startIndex;
@@ -106,72 +101,82 @@ protected:
         std::uint32_t value;
         std::uint32_t index;
     };
-
-    std::unique_ptr<kalt::host::AppletInstance> instance;
 };
+KALT_TEST_OVER_APPLETS(RgbLookupTables, kAppletsWithRgbLookupTables);
 
-// The three design tables as the design holds them.
-std::vector<std::vector<std::uint32_t>> designTables() {
-    std::vector<std::vector<std::uint32_t>> tables;
-    for (const char* name : kLutNames) {
-        std::vector<std::uint32_t> values(4096);
-        struct {
-            std::uint32_t elementType, startIndex, count, unused;
-            void* values;
-        } record{2, 0, 4096, 0, values.data()};
-        EXPECT_EQ(ksim_getValue(nullptr, name, &record, kFieldAccess), 0);
-        tables.push_back(values);
-    }
-    return tables;
-}
-
-TEST_F(KestrelLookupTables, ProcessingTablesAtTheirEnds) {
+// Entries 0, 1, the middle and the last of every table; the largest gain is the applet's.
+TEST_P(RgbLookupTables, ProcessingTablesAtTheirEnds) {
+    constexpr double kLargestGain = -1.0;
+    // Kestrel, Avocet, Godwit.
+    using Entries = PerApplet<std::array<std::uint32_t, 4>, 3>;
     struct Case {
         const char* name;
         double offset, gain, gamma;
         std::int32_t invert;
-        std::uint32_t at0, at1, at2048, at4095;
+        Entries at; // entries 0, 1, the middle and the last
     };
     const Case cases[] = {
-        {"identity", 0, 1, 1, 0, 0, 1, 2048, 4095},
-        {"inverted", 0, 1, 1, 1, 4095, 4094, 2047, 0},
-        {"offset -1", -1, 1, 1, 0, 0, 0, 0, 0},
-        {"offset -1 inverted", -1, 1, 1, 1, 4095, 4095, 4095, 4095},
-        {"offset 1 saturates", 1, 1, 1, 0, 4095, 4095, 4095, 4095},
-        {"gain 4096", 0, 4096, 1, 0, 0, 4095, 4095, 4095},
-        {"gain 0", 0, 0, 1, 0, 0, 0, 0, 0},
-        {"gamma 2", 0, 1, 2, 0, 0, 64, 2896, 4095},
-        {"negative gamma pins infinity", 0, 1, -1, 0, 4095, 4095, 4095, 4095},
-        {"negative gamma inverted", 0, 1, -1, 1, 0, 0, 0, 0},
+        {"identity", 0, 1, 1, 0, {{{0, 1, 2048, 4095}, {0, 1, 128, 255}, {0, 1, 128, 255}}}},
+        {"inverted", 0, 1, 1, 1, {{{4095, 4094, 2047, 0}, {255, 254, 127, 0}, {255, 254, 127, 0}}}},
+        {"offset -1", -1, 1, 1, 0, {{{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}}},
+        {"offset -1 inverted",
+         -1,
+         1,
+         1,
+         1,
+         {{{4095, 4095, 4095, 4095}, {255, 255, 255, 255}, {255, 255, 255, 255}}}},
+        {"offset 1 saturates",
+         1,
+         1,
+         1,
+         0,
+         {{{4095, 4095, 4095, 4095}, {255, 255, 255, 255}, {255, 255, 255, 255}}}},
+        {"largest gain",
+         0,
+         kLargestGain,
+         1,
+         0,
+         {{{0, 4095, 4095, 4095}, {0, 255, 255, 255}, {0, 255, 255, 255}}}},
+        {"gain 0", 0, 0, 1, 0, {{{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}}},
+        {"gamma 2", 0, 1, 2, 0, {{{0, 64, 2896, 4095}, {0, 16, 181, 255}, {0, 16, 181, 255}}}},
+        {"negative gamma pins infinity",
+         0,
+         1,
+         -1,
+         0,
+         {{{4095, 4095, 4095, 4095}, {255, 255, 255, 255}, {255, 255, 255, 255}}}},
+        {"negative gamma inverted", 0, 1, -1, 1, {{{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}}},
     };
+    const std::uint32_t middle = entries() / 2;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const auto& at = of(c.at);
         ASSERT_EQ(set(FG_PROCESSING_OFFSET, c.offset), 0);
-        ASSERT_EQ(set(FG_PROCESSING_GAIN, c.gain), 0);
+        ASSERT_EQ(set(FG_PROCESSING_GAIN, c.gain == kLargestGain ? largestGain() : c.gain), 0);
         ASSERT_EQ(set(FG_PROCESSING_GAMMA, c.gamma), 0);
         ASSERT_EQ(set(FG_PROCESSING_INVERT, c.invert), 0);
         for (const auto& table : designTables()) {
-            EXPECT_EQ(table[0], c.at0);
-            EXPECT_EQ(table[1], c.at1);
-            EXPECT_EQ(table[2048], c.at2048);
-            EXPECT_EQ(table[4095], c.at4095);
+            EXPECT_EQ(table[0], at[0]);
+            EXPECT_EQ(table[1], at[1]);
+            EXPECT_EQ(table[middle], at[2]);
+            EXPECT_EQ(table[largest()], at[3]);
         }
-        FieldParameterIntRecord entry{0, 2048};
+        FieldParameterIntRecord entry{0, middle};
         ASSERT_EQ(ex().Fg_getParameterWithType(instance->slot(), FG_LUT_VALUE_BLUE, &entry, 0, kEntryAccess),
                   0);
-        EXPECT_EQ(entry.value, c.at2048);
+        EXPECT_EQ(entry.value, at[2]);
     }
 }
 
-TEST_F(KestrelLookupTables, ProcessingValuesAreRefusedOutsideTheirRanges) {
+TEST_P(RgbLookupTables, ProcessingValuesAreRefusedOutsideTheirRanges) {
     struct Case {
         std::int32_t id;
         double value;
         std::int32_t expected;
     };
     const Case cases[] = {
-        {FG_PROCESSING_GAIN, 4096.0, 0},
-        {FG_PROCESSING_GAIN, 4096.5, kValueNotAllowed},
+        {FG_PROCESSING_GAIN, largestGain(), 0},
+        {FG_PROCESSING_GAIN, largestGain() + 0.5, kValueNotAllowed},
         {FG_PROCESSING_GAIN, -0.5, kValueNotAllowed},
         {FG_PROCESSING_OFFSET, -1.0, 0},
         {FG_PROCESSING_OFFSET, 1.0, 0},
@@ -192,7 +197,7 @@ TEST_F(KestrelLookupTables, ProcessingValuesAreRefusedOutsideTheirRanges) {
     EXPECT_EQ(set(FG_PROCESSING_INVERT, std::int32_t{2}), kValueNotAllowed);
 }
 
-TEST_F(KestrelLookupTables, FileTypeLeavesTablesToTheFileAndLocksTheProcessor) {
+TEST_P(RgbLookupTables, FileTypeLeavesTablesToTheFileAndLocksTheProcessor) {
     ASSERT_EQ(set(FG_LUT_TYPE, std::int32_t{0}), 0);
     EXPECT_EQ(instance->nodeOf(FG_LUT_CUSTOM_FILE)->access, 7);
     EXPECT_EQ(instance->nodeOf(FG_PROCESSING_GAIN)->access, 1);
@@ -200,17 +205,18 @@ TEST_F(KestrelLookupTables, FileTypeLeavesTablesToTheFileAndLocksTheProcessor) {
     ASSERT_EQ(set(FG_PROCESSING_INVERT, std::int32_t{1}), 0);
     ASSERT_EQ(set(FG_PROCESSING_GAIN, 2.0), 0);
     EXPECT_EQ(ksim_journalCount(), 0);
-    EXPECT_EQ(designTables()[0][4095], 4095u);
+    EXPECT_EQ(designTables()[0][largest()], largest());
     ASSERT_EQ(set(FG_LUT_TYPE, std::int32_t{3}), 0); // computed from the values stored meanwhile
-    EXPECT_EQ(designTables()[1][0], 4095u);
-    EXPECT_EQ(designTables()[1][4095], 0u);
+    EXPECT_EQ(designTables()[1][0], largest());
+    EXPECT_EQ(designTables()[1][largest()], 0u);
     EXPECT_EQ(instance->nodeOf(FG_LUT_CUSTOM_FILE)->access, 1);
     EXPECT_EQ(instance->nodeOf(FG_PROCESSING_GAMMA)->access, 7);
     EXPECT_EQ(set(FG_LUT_TYPE, std::int32_t{1}), kValueNotAllowed);
 }
 
-TEST_F(KestrelLookupTables, RangeAndEntryWritesCheckTheWholeRecord) {
-    std::vector<std::uint32_t> values(4096, 7);
+TEST_P(RgbLookupTables, RangeAndEntryWritesCheckTheWholeRecord) {
+    const std::uint32_t n = entries();
+    std::vector<std::uint32_t> values(n, 7);
     struct Case {
         const char* name;
         std::uint32_t elementType, start, count;
@@ -218,12 +224,12 @@ TEST_F(KestrelLookupTables, RangeAndEntryWritesCheckTheWholeRecord) {
         std::int32_t expected;
     };
     const Case cases[] = {
-        {"all 4096 from 0", 2, 0, 4096, 7, 0},
-        {"4096 from 1", 2, 1, 4096, 7, kValueNotAllowed},
-        {"start 4096", 2, 4096, 0, 7, kValueNotAllowed},
-        {"last value 4096", 1, 10, 5, 4096, kValueNotAllowed},
+        {"all entries from 0", 2, 0, n, 7, 0},
+        {"all entries from 1", 2, 1, n, 7, kValueNotAllowed},
+        {"start past the end", 2, n, 0, 7, kValueNotAllowed},
+        {"last value one too large", 1, 10, 5, n, kValueNotAllowed},
         {"64-bit elements", 4, 0, 2, 7, kUnknown},
-        {"last entry", 1, 4095, 1, 4095, 0},
+        {"last entry", 1, n - 1, 1, n - 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,8 +248,8 @@ TEST_F(KestrelLookupTables, RangeAndEntryWritesCheckTheWholeRecord) {
             std::copy_n(values.begin(), c.count, expected.begin() + c.start);
         }
         EXPECT_EQ(designTables()[1], expected);
-        std::vector<std::uint32_t> copy(4096);
-        FieldParameterAccessRecord read{2, 0, 4096, 0, copy.data()};
+        std::vector<std::uint32_t> copy(n);
+        FieldParameterAccessRecord read{2, 0, n, 0, copy.data()};
         ASSERT_EQ(ex().Fg_getParameterWithType(instance->slot(), FG_LUT_VALUE_GREEN, &read, 0, kFieldAccess),
                   0);
         EXPECT_EQ(copy, expected);
@@ -252,26 +258,26 @@ TEST_F(KestrelLookupTables, RangeAndEntryWritesCheckTheWholeRecord) {
         std::uint32_t value, index;
         std::int32_t expected;
     };
-    for (const EntryCase& e : {EntryCase{5, 4095, 0}, EntryCase{4096, 0, kValueNotAllowed},
-                               EntryCase{1, 4096, kValueNotAllowed}}) {
+    for (const EntryCase& e :
+         {EntryCase{5, n - 1, 0}, EntryCase{n, 0, kValueNotAllowed}, EntryCase{1, n, kValueNotAllowed}}) {
         FieldParameterIntRecord entry{e.value, e.index};
         EXPECT_EQ(ex().Fg_setParameterWithType(instance->slot(), FG_LUT_VALUE_RED, &entry, 0, kEntryAccess),
                   e.expected);
     }
-    EXPECT_EQ(designTables()[0][4095], 5u);
+    EXPECT_EQ(designTables()[0][n - 1], 5u);
     EXPECT_EQ(designTables()[0][0], 0u);
-    FieldParameterIntRecord last{0, 4095};
+    FieldParameterIntRecord last{0, n - 1};
     ASSERT_EQ(ex().Fg_getParameterWithType(instance->slot(), FG_LUT_VALUE_RED, &last, 0, kEntryAccess), 0);
     EXPECT_EQ(last.value, 5u);
-    FieldParameterIntRecord outside{0, 4096};
+    FieldParameterIntRecord outside{0, n};
     EXPECT_EQ(ex().Fg_getParameterWithType(instance->slot(), FG_LUT_VALUE_RED, &outside, 0, kEntryAccess),
               kUnknown);
-    FieldParameterAccessRecord tooFar{2, 1, 4096, 0, values.data()};
+    FieldParameterAccessRecord tooFar{2, 1, n, 0, values.data()};
     EXPECT_EQ(ex().Fg_getParameterWithType(instance->slot(), FG_LUT_VALUE_RED, &tooFar, 0, kFieldAccess),
               kUnknown);
 }
 
-TEST_F(KestrelLookupTables, RefusedTableWritesPutTheOldEntriesBack) {
+TEST_P(RgbLookupTables, RefusedTableWritesPutTheOldEntriesBack) {
     std::uint32_t values[3] = {1, 2, 3};
     FieldParameterAccessRecord range{2, 100, 3, 0, values};
     ksim_failWrite(kLutNames[2], kInjected, KSIM_ONCE);
@@ -289,19 +295,20 @@ TEST_F(KestrelLookupTables, RefusedTableWritesPutTheOldEntriesBack) {
     EXPECT_EQ(copy[2], 102u);
 }
 
-class KestrelLutFiles : public KestrelLookupTables {
+class RgbLutFiles : public RgbLookupTables {
 protected:
-    kestrel_test::ScopedWorkFolder folder{"kestrel-image-path-luts"};
+    ScopedWorkFolder folder{"rgb-lookup-tables-" + applet()};
     std::string path(const char* name) { return (folder.path() / name).string(); }
 };
+KALT_TEST_OVER_APPLETS(RgbLutFiles, kAppletsWithRgbLookupTables);
 
-TEST_F(KestrelLutFiles, SavedTablesLoadBackIntoEachChannel) {
+TEST_P(RgbLutFiles, SavedTablesLoadBackIntoEachChannel) {
     // Distinct channels: red inverted entry by entry, green and blue computed.
-    std::vector<std::uint32_t> red(4096);
-    for (std::uint32_t i = 0; i < 4096; ++i) {
-        red[i] = 4095 - i;
+    std::vector<std::uint32_t> red(entries());
+    for (std::uint32_t i = 0; i < entries(); ++i) {
+        red[i] = largest() - i;
     }
-    FieldParameterAccessRecord record{2, 0, 4096, 0, red.data()};
+    FieldParameterAccessRecord record{2, 0, entries(), 0, red.data()};
     ASSERT_EQ(ex().Fg_setParameterWithType(instance->slot(), FG_LUT_VALUE_RED, &record, 0, kFieldAccess), 0);
     const auto saved = designTables();
     ASSERT_EQ(setText(FG_LUT_SAVE_FILE, path("saved.lut")), 0);
@@ -319,7 +326,7 @@ TEST_F(KestrelLutFiles, SavedTablesLoadBackIntoEachChannel) {
     EXPECT_EQ(getText(FG_LUT_CUSTOM_FILE), path("saved.lut"));
 }
 
-TEST_F(KestrelLutFiles, ShortFileReplacesOnlyTheStartOfEachTable) {
+TEST_P(RgbLutFiles, ShortFileReplacesOnlyTheStartOfEachTable) {
     {
         std::ofstream file(path("short.lut"));
         file << "# Lut data file v1.1\n";
@@ -338,11 +345,11 @@ TEST_F(KestrelLutFiles, ShortFileReplacesOnlyTheStartOfEachTable) {
         EXPECT_EQ(tables[c][0], (c + 1) * 10);
         EXPECT_EQ(tables[c][99], (c + 1) * 10);
         EXPECT_EQ(tables[c][100], 100u); // identity table of the defaults
-        EXPECT_EQ(tables[c][4095], 4095u);
+        EXPECT_EQ(tables[c][largest()], largest());
     }
 }
 
-TEST_F(KestrelLutFiles, FilePathsAreRefusedAndKeptAsBefore) {
+TEST_P(RgbLutFiles, FilePathsAreRefusedAndKeptAsBefore) {
     ASSERT_EQ(set(FG_LUT_TYPE, std::int32_t{0}), 0);
     ASSERT_EQ(setText(FG_LUT_SAVE_FILE, path("first.lut")), 0);
     struct Case {
@@ -354,13 +361,16 @@ TEST_F(KestrelLutFiles, FilePathsAreRefusedAndKeptAsBefore) {
     };
     {
         std::ofstream bad(path("bad.lut"));
-        bad << "# Lut data file v1.1\n\n[red]\n\nid=0;\nnrOfElements=5000;\n";
+        // More entries than a file may bring: Kestrel's as many as its tables hold, the RGB
+        // applets' up to 65536, whose start fills the tables.
+        bad << "# Lut data file v1.1\n\n[red]\n\nid=0;\nnrOfElements="
+            << of<std::uint32_t>({5000, 70000, 70000}) << ";\n";
     }
     const Case cases[] = {
         {"save into a missing folder", FG_LUT_SAVE_FILE, path("missing/x.lut"), kFileFailed,
          path("first.lut")},
         {"missing custom file", FG_LUT_CUSTOM_FILE, path("none.lut"), kFileMissing, ""},
-        {"more entries than a table holds", FG_LUT_CUSTOM_FILE, path("bad.lut"), kFileFailed, ""},
+        {"more entries than a file may bring", FG_LUT_CUSTOM_FILE, path("bad.lut"), kFileFailed, ""},
         {"path longer than a text answer", FG_LUT_CUSTOM_FILE, std::string(1024, 'a'), kValueNotAllowed, ""},
         {"longest path", FG_LUT_SAVE_FILE, path(std::string(1023 - path("").size(), 'b').c_str()),
          kFileFailed, path("first.lut")},
@@ -378,7 +388,7 @@ TEST_F(KestrelLutFiles, FilePathsAreRefusedAndKeptAsBefore) {
 // A block record that announces entries but carries no values is the interface's NULL value
 // pointer, for writes and reads alike: -2070 after the checks of the record's place and element
 // type, nothing stored and nothing sent to the design. An empty block needs no values.
-TEST_F(KestrelLookupTables, BlockRecordsWithoutValuesAreRefusedAsNullPointers) {
+TEST_P(RgbLookupTables, BlockRecordsWithoutValuesAreRefusedAsNullPointers) {
     struct Case {
         const char* name;
         std::uint32_t elementType, start, count;
@@ -386,9 +396,9 @@ TEST_F(KestrelLookupTables, BlockRecordsWithoutValuesAreRefusedAsNullPointers) {
     };
     const Case cases[] = {
         {"one entry", 2, 0, 1, kUnknown, kUnknown},
-        {"signed entries at the end", 1, 4000, 96, kUnknown, kUnknown},
-        {"whole table of entry records", kEntryAccess, 0, 4096, kUnknown, kUnknown},
-        {"outside the table first", 2, 4096, 1, kValueNotAllowed, kUnknown},
+        {"signed entries at the end", 1, entries() - 96, 96, kUnknown, kUnknown},
+        {"whole table of entry records", kEntryAccess, 0, entries(), kUnknown, kUnknown},
+        {"outside the table first", 2, entries(), 1, kValueNotAllowed, kUnknown},
         {"empty block", 2, 10, 0, 0, 0},
     };
     const std::int32_t channels[] = {FG_LUT_VALUE_RED, FG_LUT_VALUE_GREEN, FG_LUT_VALUE_BLUE};
@@ -404,8 +414,8 @@ TEST_F(KestrelLookupTables, BlockRecordsWithoutValuesAreRefusedAsNullPointers) {
             EXPECT_EQ(ex().Fg_getParameterWithType(instance->slot(), channels[c], &record, 0, kFieldAccess),
                       k.getExpected);
         }
-        std::vector<std::uint32_t> copy(4096);
-        FieldParameterAccessRecord read{2, 0, 4096, 0, copy.data()};
+        std::vector<std::uint32_t> copy(entries());
+        FieldParameterAccessRecord read{2, 0, entries(), 0, copy.data()};
         ASSERT_EQ(ex().Fg_getParameterWithType(instance->slot(), channels[c], &read, 0, kFieldAccess), 0);
         EXPECT_EQ(copy, before[c]);
     }
