@@ -14,6 +14,7 @@
 #include "AppletClient.h"
 #include "kalt_sim/simctl.h"
 #include "platform/platform.h"
+#include "wrapper/SdkIds.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -38,12 +39,12 @@ using kalt::host::AppletLibrary;
 constexpr std::int32_t kUInt32 = 2;
 constexpr std::int32_t kDouble = 5;
 
-constexpr std::int32_t FG_USEDVAL = 5025;
-constexpr std::int32_t FG_CAMERA_LINK_PIXEL_CLOCK = 11013;
-constexpr std::int32_t FG_LINEPERIODE = 96;
-constexpr std::int32_t FG_TAPGEOMETRY = 300111;
-constexpr std::int32_t FG_PROCESSING_GAMMA = 300003;
-constexpr std::int32_t FG_TRIGGERSTATE = 300201;
+using kalt::sdk::FG_CAMERA_LINK_PIXEL_CLOCK;
+using kalt::sdk::FG_LINEPERIODE;
+using kalt::sdk::FG_PROCESSING_GAMMA;
+using kalt::sdk::FG_TAPGEOMETRY;
+using kalt::sdk::FG_TRIGGERSTATE;
+using kalt::sdk::FG_USEDVAL;
 
 // The design parameters behind FG_USEDVAL (written) and FG_CAMERA_LINK_PIXEL_CLOCK (read); every
 // applet's design has them under these names.

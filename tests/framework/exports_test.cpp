@@ -18,7 +18,8 @@ namespace {
 
 constexpr std::uint64_t kDevice = 0x5A17;
 using namespace kalt::sdk;
-constexpr std::int32_t FG_LUT_VALUE_GRAY = 300009;
+// The test applet's one grey table answers at the id of the first of the colour tables.
+constexpr std::int32_t FG_LUT_VALUE_GRAY = kalt::sdk::FG_LUT_VALUE_RED;
 constexpr std::int32_t FG_TEST_SLOW = 700001;
 constexpr std::int32_t FG_TEST_REENTER = 700002;
 constexpr std::int32_t kStandardParameterCount = 13;
@@ -593,7 +594,9 @@ TEST_F(Exports, ParametersAreFoundByNameAndIndex) {
         const char* name;
         std::int32_t id;
     };
-    const Case cases[] = {{0, "FG_TIMEOUT", 600}, {7, "FG_WIDTH", 100}, {12, "FG_TEST_REENTER", 700002}};
+    const Case cases[] = {{0, "FG_TIMEOUT", kalt::sdk::FG_TIMEOUT},
+                          {7, "FG_WIDTH", kalt::sdk::FG_WIDTH},
+                          {12, "FG_TEST_REENTER", 700002}};
     for (const Case& c : cases) {
         EXPECT_STREQ(lib.Fg_getParameterName(&slot, c.index), c.name);
         EXPECT_EQ(lib.Fg_getParameterId(&slot, c.index), c.id);

@@ -4,6 +4,7 @@
 
 #include "kalt_sim/simctl.h"
 #include "murmur_relay_control.h"
+#include "wrapper/SdkIds.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +96,8 @@ TEST_F(Logging, RefusedRequestsAreLoggedAsWarnings) {
     const Case cases[] = {
         {true, 12345, "trying to set unknown SDK parameter '12345' on process 0!"},
         {false, 12345, "trying to get unknown SDK parameter '12345' on process 0!"},
-        {true, 3050, "trying to set read-only SDK parameter 'FG_NR_OF_DMAS' on process 0!"},
+        {true, kalt::sdk::FG_NR_OF_DMAS,
+         "trying to set read-only SDK parameter 'FG_NR_OF_DMAS' on process 0!"},
     };
     for (const Case& c : cases) {
         if (c.set) {
@@ -106,7 +108,7 @@ TEST_F(Logging, RefusedRequestsAreLoggedAsWarnings) {
         EXPECT_TRUE(logged(4, c.message)) << c.message;
     }
     std::size_t before = lines().size();
-    EXPECT_EQ(lib.Fg_setParameterWithType(&slot, 100, &value, 1, 1), kUnknown);
+    EXPECT_EQ(lib.Fg_setParameterWithType(&slot, kalt::sdk::FG_WIDTH, &value, 1, 1), kUnknown);
     EXPECT_EQ(lines().size(), before) << "an unknown DMA index is refused without a line";
 }
 

@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "runtime/PlatformImports.h"
 #include "wrapper/FgHxWrapper.h"
+#include "wrapper/SdkIds.h"
 
 #include "kalt_sim/simctl.h"
 
@@ -116,7 +117,7 @@ TEST_F(Store, NodesHoldTheirValuesAtTheSharedOffsets) {
     };
     const char unit[] = "pixel";
     ParameterInfoNode* integer =
-        store.addInteger(root, "Width", "FG_WIDTH", 4, 4096, 4, 7, 2, 1, unit, 100, 0);
+        store.addInteger(root, "Width", "FG_WIDTH", 4, 4096, 4, 7, 2, 1, unit, kalt::sdk::FG_WIDTH, 0);
     ParameterInfoNode* wide = store.addInteger64(root, "W", "FG_W", 1, ~0ull, 2, 1, 1, 1, nullptr, 101, 0);
     ParameterInfoNode* real = store.addDouble(root, "D", "FG_D", -1.5, 2.5, 0.25, 3, 1, 1, nullptr, 102, 0);
     ParameterInfoNode* array =
@@ -129,7 +130,7 @@ TEST_F(Store, NodesHoldTheirValuesAtTheSharedOffsets) {
     EXPECT_EQ(i32(integer, 24), 7);
     EXPECT_EQ(i32(integer, 28), 2);
     EXPECT_EQ(i32(integer, 32), 1);
-    EXPECT_EQ(i32(integer, 36), 100);
+    EXPECT_EQ(i32(integer, 36), kalt::sdk::FG_WIDTH);
     EXPECT_EQ(i32(integer, 40), 4);
     EXPECT_EQ(i32(integer, 44), 4096);
     EXPECT_EQ(i32(integer, 48), 4);

@@ -4,6 +4,7 @@
 #include "MiniLibrary.h"
 
 #include "kalt_sim/simctl.h"
+#include "wrapper/SdkIds.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,7 @@ TEST_F(Variant, MissingForwardedFunctionsAnswerAndRecordMinusTwelve) {
     };
     for (const Case& c : cases) {
         std::int32_t width = 64;
-        ASSERT_EQ(lib.Fg_setParameterWithType(&slot, 100, &width, 0, 2), 0);
+        ASSERT_EQ(lib.Fg_setParameterWithType(&slot, kalt::sdk::FG_WIDTH, &width, 0, 2), 0);
         EXPECT_EQ(c.call(lib, &slot), -12) << c.name;
         EXPECT_EQ(lib.Fg_getLastErrorNumber(&slot), kFunctionMissing) << c.name;
     }

@@ -1,5 +1,6 @@
 #include "paraminfo/ParameterInfoBuilderXML.h"
 #include "paraminfo/ParameterInfoStore.h"
+#include "wrapper/SdkIds.h"
 
 #include "TempFiles.h"
 
@@ -62,12 +63,12 @@ std::string documentOf(const ParameterInfoStore& store, const char* modelName, i
 // One category with a yes/no enumeration and an integer: the smallest complete document.
 void fillCameraLink(ParameterInfoStore& store) {
     ParameterInfoNode* cameraLink = store.addCategory(0, nullptr, "Camera Link");
-    ParameterInfoNode* dval =
-        store.addEnumeration(cameraLink, "Use DVAL", "FG_USEDVAL", 2, 7, 1, 1, nullptr, 5025, 0);
+    ParameterInfoNode* dval = store.addEnumeration(cameraLink, "Use DVAL", "FG_USEDVAL", 2, 7, 1, 1, nullptr,
+                                                   kalt::sdk::FG_USEDVAL, 0);
     store.setEnumerationEntry(dval, 0, "Yes", 1, "FG_YES");
     store.setEnumerationEntry(dval, 1, "No", 0, "FG_NO");
     store.addInteger(cameraLink, "Camera Link Core Reset", "FG_CAMERA_LINK_CORE_RESET", 0, 1, 1, 7, 1, 1,
-                     nullptr, 11012, 0);
+                     nullptr, kalt::sdk::FG_CAMERA_LINK_CORE_RESET, 0);
 }
 
 // Every node kind: written kinds, skipped kinds (arrays, 64-bit integers, invisible nodes, direct
@@ -91,9 +92,11 @@ void fillEveryKind(ParameterInfoStore& store) {
                     0);
 
     ParameterInfoNode* format = store.addCategory(0, nullptr, "Image Format 0");
-    store.addInteger(format, "Width", "FG_WIDTH", 8, 4294967294u, 4, 7, 2, 1, "pixel", 100, 0);
+    store.addInteger(format, "Width", "FG_WIDTH", 8, 4294967294u, 4, 7, 2, 1, "pixel", kalt::sdk::FG_WIDTH,
+                     0);
     store.addInteger(format, "", "FG_TRANSFER_LEN", 0, 10, 0, 0, 1, 1, nullptr, 0, 0);
-    store.addString(format, "Load File", "FG_LUT_FILE", "*.lut", 7, 1, 1, nullptr, 300000, 0);
+    store.addString(format, "Load File", "FG_LUT_FILE", "*.lut", 7, 1, 1, nullptr,
+                    kalt::sdk::FG_LUT_CUSTOM_FILE, 0);
     store.addIntegerArray(format, "LUT", "FG_LUT_VALUE", 4096, 0, 4095, 1, 7, 1, 1, nullptr, 26, 0);
     ParameterInfoNode* formatStats = store.addCategory(0, format, "Statistics");
     store.addDouble(formatStats, "Other", "FG_OTHER_STAT", -1.5, 1.0, 0.0, 1, 1, 1, nullptr, 23, 0);
@@ -478,7 +481,7 @@ TEST(ParameterInfoXml, ChangedLimitsAndAccessShowInTheNextDocument) {
     ParameterInfoStore store(1);
     ParameterInfoNode* category = store.addCategory(0, nullptr, "ROI");
     ParameterInfoNode* width =
-        store.addInteger(category, "Width", "FG_WIDTH", 8, 1024, 4, 7, 2, 1, nullptr, 100, 0);
+        store.addInteger(category, "Width", "FG_WIDTH", 8, 1024, 4, 7, 2, 1, nullptr, kalt::sdk::FG_WIDTH, 0);
     const std::string before = documentOf(store, "Kestrel");
     width->value.uint32Limits.max = 2048;
     width->access = 1;

@@ -2,6 +2,7 @@
 
 #include "NumberText.h"
 #include "platform/platform.h"
+#include "wrapper/SdkIds.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,7 +14,7 @@ namespace kalt::host {
 
 namespace {
 
-constexpr std::int32_t kParamDescription = 24114;
+constexpr std::int32_t kParamDescription = kalt::sdk::FG_PARAM_DESCR;
 // Text answers of the applets are at most this long, with their terminator.
 constexpr std::size_t kTextAnswerCapacity = 655361;
 

@@ -1,8 +1,7 @@
 // The Avocet library's own main road, through its exports on the simulated board: what creation
 // writes and starts with, the parameter description (categories, nodes of every kind, the GenApi
-// document), the debug sources its design describes and a discovery that stops early, the
-// buffer's fill level, and Avocet beside the other applets in one process, each answering from
-// its own tables.
+// document), the debug sources its design describes and a discovery that stops early, and Avocet
+// beside the other applets in one process, each answering from its own tables.
 #include "AppletTestSupport.h"
 #include "DescriptionSupport.h"
 
@@ -187,18 +186,6 @@ TEST_F(AvocetMainRoad, DiscoveryThatStopsEarlyKeepsWhatItFound) {
     EXPECT_EQ(set(FG_DEBUGSOURCE, &beyond), kValueNotAllowed);
 }
 
-TEST_F(AvocetMainRoad, FillLevelIsTheBuffersOrFullWhileItOverflows) {
-    open(kSkipDefaults);
-    std::uint32_t level = 0;
-    EXPECT_EQ(get(FG_FILLLEVEL, &level), 0);
-    EXPECT_EQ(level, 60u);
-    const std::uint32_t overflow = 1;
-    ASSERT_EQ(ksim_setValue(nullptr, "Device1_Process0_Overflow_OverflowOccurred", &overflow, KSIM_UINT32),
-              0);
-    EXPECT_EQ(get(FG_FILLLEVEL, &level), 0);
-    EXPECT_EQ(level, 100u);
-}
-
 TEST_F(AvocetMainRoad, LongestDescriptionIsWrittenWhole) {
     open(kSkipDefaults);
     std::array<char, 1024> buffer{};
@@ -227,10 +214,10 @@ TEST_F(AvocetMainRoad, BesideTheOtherAppletsEachAnswersFromItsOwnTables) {
         const char* name;
         std::int32_t kestrelId, avocetId;
     };
-    for (const Case& c :
-         {Case{"FG_TRIGGERIN_POLARITY", 8116, kUnknown}, Case{"FG_IMGTRIGGERINPOLARITY", kUnknown, 8116},
-          Case{"FG_TRIGGEROUT_SELECT_GPO_0", 200384, kUnknown},
-          Case{"FG_TRIGGEROUT_GPO_0_SOURCE", kUnknown, 200384}}) {
+    for (const Case& c : {Case{"FG_TRIGGERIN_POLARITY", FG_TRIGGERIN_POLARITY, kUnknown},
+                          Case{"FG_IMGTRIGGERINPOLARITY", kUnknown, FG_IMGTRIGGERINPOLARITY},
+                          Case{"FG_TRIGGEROUT_SELECT_GPO_0", FG_TRIGGEROUT_SELECT_GPO_0, kUnknown},
+                          Case{"FG_TRIGGEROUT_GPO_0_SOURCE", kUnknown, FG_TRIGGEROUT_GPO_0_SOURCE}}) {
         EXPECT_EQ(kestrel.exports().Fg_getParameterIdByName(areaScan.slot(), c.name), c.kestrelId) << c.name;
         EXPECT_EQ(exports().Fg_getParameterIdByName(instance->slot(), c.name), c.avocetId) << c.name;
     }

@@ -5,6 +5,7 @@
 #include "AppletTestSupport.h"
 
 #include "kalt_sim/simctl.h"
+#include "wrapper/SdkIds.h"
 
 #include <gtest/gtest.h>
 
@@ -302,7 +303,9 @@ TEST_P(AppletInfo, HandlesOfTheLastInitialisation) {
 
         // The first identifier is the one the open design reports.
         char designId[128] = {};
-        EXPECT_EQ(instance.exports().Fg_getParameterWithType(instance.slot(), 24010, designId, 0, 6), 0);
+        EXPECT_EQ(instance.exports().Fg_getParameterWithType(instance.slot(), kalt::sdk::FG_APPLET_ID,
+                                                             designId, 0, 6),
+                  0);
         const void* text = nullptr;
         info(1043, 0, 0, nullptr, &text);
         EXPECT_STREQ(static_cast<const char*>(text), designId);

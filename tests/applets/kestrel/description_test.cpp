@@ -5,6 +5,7 @@
 #include "AllowedValues.h"
 #include "DescriptionSupport.h"
 #include "KestrelTestSupport.h"
+#include "wrapper/SdkIds.h"
 
 #include "kalt_sim/simctl.h"
 #include "wrapper/NodeAccess.h"
@@ -128,35 +129,36 @@ const char* const kMicroseconds = "\xB5"
 constexpr double kStep = 2.220446049250313e-16;
 
 const NodeCase kNodeCases[] = {
-    {11013, "Camera Link", PARAMETER_INFO_INT32, "Pixel Clock", "FG_CAMERA_LINK_PIXEL_CLOCK", 1, 1, "MHz", 0,
-     85, 1},
-    {100, "ROI", PARAMETER_INFO_INT32, "Width", "FG_WIDTH", 3, 2, "pixel", 8, 16384, 4},
-    {300206, "Trigger/Trigger Input/External", PARAMETER_INFO_INT32, "Downscale Phase",
-     "FG_TRIGGERIN_DOWNSCALE_PHASE", 7, 2, nullptr, 0, 4294967294u, 1},
-    {24020, "Miscellaneous", PARAMETER_INFO_INT32, "Applet version", "FG_APPLET_VERSION", 1, 1, nullptr, 0, 0,
-     0},
-    {300204, "Trigger/Trigger Input/External", PARAMETER_INFO_DOUBLE, "Input Debounce",
-     "FG_TRIGGERIN_DEBOUNCE", 7, 1, kMicroseconds, 0, 0, 0, 0.048, 1.512, 0.024},
-    {90, "Trigger", PARAMETER_INFO_DOUBLE, "Frames/Sec", "FG_TRIGGER_FRAMESPERSECOND", 7, 2, "Hz", 0, 0, 0,
-     0.0291038304567337, 12500000.0, kStep},
-    {200342, "Miscellaneous", PARAMETER_INFO_DOUBLE, "FGPA Vcc Int", "FG_SYSTEMMONITOR_FPGA_VCC_INT", 1, 1,
-     "V", 0, 0, 0, -1000.0, 1000.0, 0.0},
-    {900010, "Miscellaneous/Debug/Input", PARAMETER_INFO_INT64, "Debug Write Pixel", "FG_DEBUGWRITEPIXEL", 7,
-     2, nullptr, 0, 144115188075855871u, 1},
-    {200349, "Miscellaneous", PARAMETER_INFO_INT64, "FPGA DNA", "FG_SYSTEMMONITOR_FPGA_DNA", 1, 1, nullptr, 0,
-     144115188075855871u, 0},
-    {300009, "Lookup Table", PARAMETER_INFO_INT32_ARRAY, "Red LUT Values", "FG_LUT_VALUE_RED", 7, 1, nullptr,
-     0, 4095, 0, 0, 0, 0, 4096},
-    {300000, "Lookup Table", PARAMETER_INFO_STRING, "Load File", "FG_LUT_CUSTOM_FILE", 7, 1, nullptr, 0, 0, 0,
-     0, 0, 0, 0, "*.lut"},
-    {900006, "Miscellaneous/Debug", PARAMETER_INFO_STRING, "Debug Source Name", "FG_DEBUGSOURCENAME", 1, 1,
-     nullptr, 0, 0, 0, 0, 0, 0, 0, ""},
-    {13020, "Bayer Filter", PARAMETER_INFO_ENUMERATION, "Bayer Init Value", "FG_BAYERINIT", 3, 1, nullptr, 0,
-     0, 0, 0, 0, 0, 4},
-    {200379, "Miscellaneous", PARAMETER_INFO_ENUMERATION, "PoCL State Port A",
-     "FG_SYSTEMMONITOR_POCL_STATE_PORT_A", 1, 1, nullptr, 0, 0, 0, 0, 0, 0, 9},
-    {300238, "Trigger/Digital Output/Statistics", PARAMETER_INFO_ENUMERATION, "Clear pulse counter",
-     "FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR", 7, 1, nullptr, 0, 0, 0, 0, 0, 0, 1},
+    {kalt::sdk::FG_CAMERA_LINK_PIXEL_CLOCK, "Camera Link", PARAMETER_INFO_INT32, "Pixel Clock",
+     "FG_CAMERA_LINK_PIXEL_CLOCK", 1, 1, "MHz", 0, 85, 1},
+    {kalt::sdk::FG_WIDTH, "ROI", PARAMETER_INFO_INT32, "Width", "FG_WIDTH", 3, 2, "pixel", 8, 16384, 4},
+    {kalt::sdk::FG_TRIGGERIN_DOWNSCALE_PHASE, "Trigger/Trigger Input/External", PARAMETER_INFO_INT32,
+     "Downscale Phase", "FG_TRIGGERIN_DOWNSCALE_PHASE", 7, 2, nullptr, 0, 4294967294u, 1},
+    {kalt::sdk::FG_APPLET_VERSION, "Miscellaneous", PARAMETER_INFO_INT32, "Applet version",
+     "FG_APPLET_VERSION", 1, 1, nullptr, 0, 0, 0},
+    {kalt::sdk::FG_TRIGGERIN_DEBOUNCE, "Trigger/Trigger Input/External", PARAMETER_INFO_DOUBLE,
+     "Input Debounce", "FG_TRIGGERIN_DEBOUNCE", 7, 1, kMicroseconds, 0, 0, 0, 0.048, 1.512, 0.024},
+    {kalt::sdk::FG_TRIGGER_FRAMESPERSECOND, "Trigger", PARAMETER_INFO_DOUBLE, "Frames/Sec",
+     "FG_TRIGGER_FRAMESPERSECOND", 7, 2, "Hz", 0, 0, 0, 0.0291038304567337, 12500000.0, kStep},
+    {kalt::sdk::FG_SYSTEMMONITOR_FPGA_VCC_INT, "Miscellaneous", PARAMETER_INFO_DOUBLE, "FGPA Vcc Int",
+     "FG_SYSTEMMONITOR_FPGA_VCC_INT", 1, 1, "V", 0, 0, 0, -1000.0, 1000.0, 0.0},
+    {kalt::sdk::FG_DEBUGWRITEPIXEL, "Miscellaneous/Debug/Input", PARAMETER_INFO_INT64, "Debug Write Pixel",
+     "FG_DEBUGWRITEPIXEL", 7, 2, nullptr, 0, 144115188075855871u, 1},
+    {kalt::sdk::FG_SYSTEMMONITOR_FPGA_DNA, "Miscellaneous", PARAMETER_INFO_INT64, "FPGA DNA",
+     "FG_SYSTEMMONITOR_FPGA_DNA", 1, 1, nullptr, 0, 144115188075855871u, 0},
+    {kalt::sdk::FG_LUT_VALUE_RED, "Lookup Table", PARAMETER_INFO_INT32_ARRAY, "Red LUT Values",
+     "FG_LUT_VALUE_RED", 7, 1, nullptr, 0, 4095, 0, 0, 0, 0, 4096},
+    {kalt::sdk::FG_LUT_CUSTOM_FILE, "Lookup Table", PARAMETER_INFO_STRING, "Load File", "FG_LUT_CUSTOM_FILE",
+     7, 1, nullptr, 0, 0, 0, 0, 0, 0, 0, "*.lut"},
+    {kalt::sdk::FG_DEBUGSOURCENAME, "Miscellaneous/Debug", PARAMETER_INFO_STRING, "Debug Source Name",
+     "FG_DEBUGSOURCENAME", 1, 1, nullptr, 0, 0, 0, 0, 0, 0, 0, ""},
+    {kalt::sdk::FG_BAYERINIT, "Bayer Filter", PARAMETER_INFO_ENUMERATION, "Bayer Init Value", "FG_BAYERINIT",
+     3, 1, nullptr, 0, 0, 0, 0, 0, 0, 4},
+    {kalt::sdk::FG_SYSTEMMONITOR_POCL_STATE_PORT_A, "Miscellaneous", PARAMETER_INFO_ENUMERATION,
+     "PoCL State Port A", "FG_SYSTEMMONITOR_POCL_STATE_PORT_A", 1, 1, nullptr, 0, 0, 0, 0, 0, 0, 9},
+    {kalt::sdk::FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR, "Trigger/Digital Output/Statistics",
+     PARAMETER_INFO_ENUMERATION, "Clear pulse counter", "FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR", 7, 1, nullptr,
+     0, 0, 0, 0, 0, 0, 1},
 };
 
 TEST_F(KestrelDescription, SampledNodesCarryTheirFields) {
@@ -213,24 +215,30 @@ TEST_F(KestrelDescription, SampledNodesCarryTheirFields) {
     }
 
     // Enumeration entries: display name, value and constant, in the order of the value table.
-    EXPECT_EQ(entriesOf(tree.nodes.at(13020)),
+    EXPECT_EQ(entriesOf(tree.nodes.at(kalt::sdk::FG_BAYERINIT)),
               (std::vector<EntryView>{{"Green Followed By Red", 3, "GreenFollowedByRed"},
                                       {"Green Followed By Blue", 0, "GreenFollowedByBlue"},
                                       {"Red Followed By Green", 2, "RedFollowedByGreen"},
                                       {"Blue Followed By Green", 1, "BlueFollowedByGreen"}}));
-    std::vector<EntryView> pocl = entriesOf(tree.nodes.at(200380));
+    std::vector<EntryView> pocl = entriesOf(tree.nodes.at(kalt::sdk::FG_SYSTEMMONITOR_POCL_STATE_PORT_B));
     ASSERT_EQ(pocl.size(), 9u);
     EXPECT_EQ(pocl[2], (EntryView{"PoCL wait for Connection", 6, "FG_POCL_WAIT_FOR_CONNECTION"}));
     EXPECT_EQ(pocl[8], (EntryView{"PoCL Disabled", 8, "FG_POCL_DISABLED"}));
 
     // Parameters that offer the same choice carry the same entries.
-    EXPECT_EQ(entriesOf(tree.nodes.at(200398)), entriesOf(tree.nodes.at(8110))); // statistics source, source
-    const std::vector<EntryView> outputs = entriesOf(tree.nodes.at(300250));
+    EXPECT_EQ(entriesOf(tree.nodes.at(kalt::sdk::FG_TRIGGERIN_STATS_SOURCE)),
+              entriesOf(tree.nodes.at(kalt::sdk::FG_TRIGGERIN_SRC))); // statistics source, source
+    const std::vector<EntryView> outputs = entriesOf(tree.nodes.at(kalt::sdk::FG_TRIGGERCC_SELECT0));
     ASSERT_EQ(outputs.size(), 42u);
     EXPECT_EQ(outputs.front(), (EntryView{"Vcc", 5, "VCC"}));
     EXPECT_EQ(outputs.back(), (EntryView{"Not Pulse Generator 3", 9, "NOT_PULSEGEN3"}));
-    for (std::int32_t id : {300251, 300252, 300253, 200384, 200385, 200386, 200387, 200388, 200389, 200390,
-                            200391, 200392, 200393}) {
+    for (std::int32_t id :
+         {kalt::sdk::FG_TRIGGERCC_SELECT1, kalt::sdk::FG_TRIGGERCC_SELECT2, kalt::sdk::FG_TRIGGERCC_SELECT3,
+          kalt::sdk::FG_TRIGGEROUT_SELECT_GPO_0, kalt::sdk::FG_TRIGGEROUT_SELECT_GPO_1,
+          kalt::sdk::FG_TRIGGEROUT_SELECT_GPO_2, kalt::sdk::FG_TRIGGEROUT_SELECT_GPO_3,
+          kalt::sdk::FG_TRIGGEROUT_SELECT_GPO_4, kalt::sdk::FG_TRIGGEROUT_SELECT_GPO_5,
+          kalt::sdk::FG_TRIGGEROUT_SELECT_GPO_6, kalt::sdk::FG_TRIGGEROUT_SELECT_GPO_7,
+          kalt::sdk::FG_TRIGGEROUT_SELECT_FRONT_GPO_0, kalt::sdk::FG_TRIGGEROUT_SELECT_FRONT_GPO_1}) {
         EXPECT_EQ(entriesOf(tree.nodes.at(id)), outputs) << id;
     }
 }
@@ -265,7 +273,11 @@ TEST_F(KestrelDescription, SettersAcceptExactlyTheEntriesTheTreeOffers) {
     DescribedTree tree = describe(instance);
     const auto& exports = instance.exports();
     for (std::int32_t id :
-         {5025, 8110, 8116, 300112, 200386, 300250, 300236, 4010, 13020, 30099, 200326, 200355, 900011}) {
+         {kalt::sdk::FG_USEDVAL, kalt::sdk::FG_TRIGGERIN_SRC, kalt::sdk::FG_TRIGGERIN_POLARITY,
+          kalt::sdk::FG_VANTAGEPOINT, kalt::sdk::FG_TRIGGEROUT_SELECT_GPO_2, kalt::sdk::FG_TRIGGERCC_SELECT0,
+          kalt::sdk::FG_TRIGGEROUT_STATS_SOURCE, kalt::sdk::FG_BITALIGNMENT, kalt::sdk::FG_BAYERINIT,
+          kalt::sdk::FG_CAMERASIMULATOR_ENABLE, kalt::sdk::FG_CAMERASIMULATOR_PATTERN,
+          kalt::sdk::FG_CAMERASIMULATOR_TRIGGER_MODE, kalt::sdk::FG_DEBUGWRITEFLAG}) {
         const ParameterInfoNode* node = tree.nodes.at(id);
         SCOPED_TRACE(node->name);
         for (const EntryView& entry : entriesOf(node)) {
@@ -590,20 +602,26 @@ TEST_F(KestrelDescription, DesignsStartWithTheCapabilitiesTheyDescribe) {
         // The one clearing pulse of the pulse-form generators: set, generator held, released.
         EXPECT_EQ(clearPulseWrites(),
                   c.completed ? (std::vector<std::uint32_t>{1, 100, 0}) : std::vector<std::uint32_t>{});
-        const ParameterInfoNode* pixelFrequency = instance.nodeOf(30106);
+        const ParameterInfoNode* pixelFrequency =
+            instance.nodeOf(kalt::sdk::FG_CAMERASIMULATOR_PIXEL_FREQUENCY);
         ASSERT_NE(pixelFrequency, nullptr);
         EXPECT_EQ(pixelFrequency->value.doubleLimits.max, c.completed ? 499.99999999999994 : 4000.0);
         if (c.completed) {
             std::int32_t gpo1 = 0;
-            EXPECT_EQ(exports.Fg_getParameterWithType(instance.slot(), 200385, &gpo1, 0, kTypeInt32), 0);
+            EXPECT_EQ(exports.Fg_getParameterWithType(instance.slot(), kalt::sdk::FG_TRIGGEROUT_SELECT_GPO_1,
+                                                      &gpo1, 0, kTypeInt32),
+                      0);
             EXPECT_EQ(gpo1, 61);
         }
 
         char name[KSIM_TEXT_CAPACITY] = "?";
-        EXPECT_EQ(exports.Fg_getParameterWithType(instance.slot(), 900006, name, 0, kTypeText), 0);
+        EXPECT_EQ(exports.Fg_getParameterWithType(instance.slot(), kalt::sdk::FG_DEBUGSOURCENAME, name, 0,
+                                                  kTypeText),
+                  0);
         EXPECT_STREQ(name, c.sourceName);
         for (auto [format, delivered] : {std::pair{2, c.col24}, std::pair{6, c.col48}}) {
-            EXPECT_EQ(exports.Fg_setParameterWithType(instance.slot(), 700, &format, 0, kTypeInt32),
+            EXPECT_EQ(exports.Fg_setParameterWithType(instance.slot(), kalt::sdk::FG_FORMAT, &format, 0,
+                                                      kTypeInt32),
                       delivered ? 0 : kestrel_test::kValueNotAllowed)
                 << "format " << format;
         }

@@ -1,6 +1,5 @@
 // A Merlin instance on the simulated board, opened through the library's exports (the typed set
-// and get helpers are the applet fixture's); optionally over one of the Merlin design's variants
-// (bin/Merlin_<variant>.hap, opened as the external Merlin.hap).
+// and get helpers are the applet fixture's).
 #pragma once
 
 #include "AppletTestSupport.h"
@@ -11,9 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace merlin_test {
@@ -28,18 +25,6 @@ protected:
     std::string appletName() const override { return "Merlin"; }
 
     kalt::host::AppletInstance& open(std::uint32_t flags = 0) { return openOn(kDevice, flags); }
-    // The instance over a variant of the design, which stays the open design until the test ends.
-    kalt::host::AppletInstance& openVariant(const std::string& variant, std::uint32_t flags = 0) {
-        folder.emplace("merlin-" + variant);
-        std::filesystem::copy_file(programFolder() / ("Merlin_" + variant + ".hap"),
-                                   folder->path() / "Merlin.hap");
-        ScopedEnv external("__KALT_FORCE_EXTERNAL_HAP", "1");
-        return open(flags);
-    }
-    void TearDown() override {
-        AppletFixture::TearDown();
-        folder.reset();
-    }
 
     // A design parameter's value as the simulated board holds it.
     static std::uint32_t design(const char* name) {
@@ -47,8 +32,6 @@ protected:
         EXPECT_EQ(ksim_getValue(nullptr, name, &value, KSIM_UINT32), 0) << name;
         return value;
     }
-
-    std::optional<ScopedWorkFolder> folder;
 };
 
 } // namespace merlin_test

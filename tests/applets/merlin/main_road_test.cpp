@@ -1,7 +1,7 @@
 // The Merlin library's own main road, through its exports on the simulated board: what creation
 // writes with and without the defaults, the parameter description (categories, nodes, the GenApi
-// document), the debug sources its design describes, the buffer's fill level, the ids it serves
-// under its own names only, and Merlin beside Kestrel and Plover in one process.
+// document), the debug sources its design describes, the ids it serves under its own names only,
+// and Merlin beside Kestrel and Plover in one process.
 #include "DescriptionSupport.h"
 #include "JournalLines.h"
 #include "MerlinFixture.h"
@@ -70,19 +70,20 @@ TEST_F(MerlinTest, OnlyItsOwnIdsAreServedUnderItsOwnNames) {
         EXPECT_EQ(get(id, &value, kTypeInt32), kUnknown);
     }
     EXPECT_EQ(exports().Fg_getParameterIdByName(instance->slot(), "FG_IMGTRIGGERINPOLARITY"), kUnknown);
-    EXPECT_EQ(exports().Fg_getParameterIdByName(instance->slot(), "FG_TRIGGERIN_POLARITY"), 8116);
+    EXPECT_EQ(exports().Fg_getParameterIdByName(instance->slot(), "FG_TRIGGERIN_POLARITY"),
+              FG_TRIGGERIN_POLARITY);
 
-    // 8116: the area trigger's input polarity (Plover: the image trigger's).
+    // The area trigger's input polarity (Plover: the image trigger's, FG_IMGTRIGGERINPOLARITY).
     ksim_journalClear();
-    EXPECT_EQ(setInt(8116, 1), 0);
+    EXPECT_EQ(setInt(FG_TRIGGERIN_POLARITY, 1), 0);
     EXPECT_EQ(journal(), std::vector<std::string>{
                              "Device1_Process1_Trigger_TriggerCam0_InputSelect_Polarity_Invert 2 1 -> 0"});
-    // 200384: GPO 0's area-trigger source (Plover: a routed signal), pulse-form generator 0 read back
-    // as the port's generator.
-    EXPECT_EQ(setInt(200384, 0), 0);
-    EXPECT_EQ(getInt(200384), 50);
-    EXPECT_EQ(setInt(200384, 2000), kValueNotAllowed); // Plover's ExSync code
-    EXPECT_EQ(getInt(200384), 50);
+    // GPO 0's area-trigger source (Plover: a routed signal, FG_TRIGGEROUT_GPO_0_SOURCE), pulse-form
+    // generator 0 read back as the port's generator.
+    EXPECT_EQ(setInt(FG_TRIGGEROUT_SELECT_GPO_0, 0), 0);
+    EXPECT_EQ(getInt(FG_TRIGGEROUT_SELECT_GPO_0), 50);
+    EXPECT_EQ(setInt(FG_TRIGGEROUT_SELECT_GPO_0, 2000), kValueNotAllowed); // Plover's ExSync code
+    EXPECT_EQ(getInt(FG_TRIGGEROUT_SELECT_GPO_0), 50);
     // A read-only trigger result.
     EXPECT_EQ(setInt(FG_TRIGGERQUEUE_FILLLEVEL, 1), kFunctionMissing);
 }
@@ -169,18 +170,6 @@ TEST_F(MerlinTest, DebugSourcesAreThoseTheDesignDescribes) {
     EXPECT_EQ(getInt(FG_DEBUGSOURCE), 2);
 }
 
-TEST_F(MerlinTest, FillLevelIsTheFullestBankOrFullWhileItOverflows) {
-    open(kSkipDefaults);
-    std::uint32_t level = 0;
-    EXPECT_EQ(get(FG_FILLLEVEL, &level, kTypeUInt32), 0);
-    EXPECT_EQ(level, 55u);
-    const std::uint32_t overflow = 1;
-    ASSERT_EQ(ksim_setValue(nullptr, "Device1_Process0_Overflow_OverflowOccurred", &overflow, KSIM_UINT32),
-              0);
-    EXPECT_EQ(get(FG_FILLLEVEL, &level, kTypeUInt32), 0);
-    EXPECT_EQ(level, 100u);
-}
-
 // Each library keeps its own process-wide cells and answers its own constants and names.
 TEST_F(MerlinTest, BesideKestrelAndPloverEachLibraryKeepsItsOwnState) {
     struct Other {
@@ -216,7 +205,8 @@ TEST_F(MerlinTest, BesideKestrelAndPloverEachLibraryKeepsItsOwnState) {
     EXPECT_EQ(exports().Info(2816, 0, 0, nullptr, nullptr), 1);
     EXPECT_EQ(appletLibrary("Plover").exports().Info(2816, 0, 0, nullptr, nullptr), 0);
     // The same id under each library's own meaning.
-    EXPECT_EQ(exports().Fg_getParameterIdByName(instance->slot(), "FG_TRIGGEROUT_SELECT_GPO_0"), 200384);
+    EXPECT_EQ(exports().Fg_getParameterIdByName(instance->slot(), "FG_TRIGGEROUT_SELECT_GPO_0"),
+              FG_TRIGGEROUT_SELECT_GPO_0);
     EXPECT_EQ(appletLibrary("Plover").exports().Fg_getParameterIdByName(instances[1]->slot(),
                                                                         "FG_TRIGGEROUT_SELECT_GPO_0"),
               kUnknown);

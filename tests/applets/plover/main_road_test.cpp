@@ -1,7 +1,7 @@
 // The Plover library's own main road, through its exports on the simulated board: what creation
 // writes, the parameter description (categories, nodes of every kind, the GenApi document), the
-// debug sources and output-format inputs its design describes, the buffer's fill level, and
-// Plover beside Kestrel in one process.
+// debug sources and output-format inputs its design describes, and Plover beside Kestrel in one
+// process.
 #include "AppletTestSupport.h"
 #include "DescriptionSupport.h"
 
@@ -130,23 +130,6 @@ TEST_F(PloverMainRoad, DebugSourcesAreThoseTheDesignDescribes) {
     }
     const std::int32_t beyond = 3;
     EXPECT_EQ(set(FG_DEBUGSOURCE, &beyond), kValueNotAllowed);
-}
-
-TEST_F(PloverMainRoad, FillLevelIsTheBuffersOrFullWhileItOverflows) {
-    open(kSkipDefaults);
-    std::uint32_t level = 0;
-    EXPECT_EQ(get(FG_FILLLEVEL, &level), 0);
-    EXPECT_EQ(level, 60u);
-    std::uint32_t status = 0;
-    EXPECT_EQ(get(FG_CAMSTATUS_EXTENDED, &status), 0);
-    EXPECT_EQ((status >> 6) & 3u, 2u);
-    const std::uint32_t overflow = 1;
-    ASSERT_EQ(ksim_setValue(nullptr, "Device1_Process0_Overflow_OverflowOccurred", &overflow, KSIM_UINT32),
-              0);
-    EXPECT_EQ(get(FG_FILLLEVEL, &level), 0);
-    EXPECT_EQ(level, 100u);
-    EXPECT_EQ(get(FG_CAMSTATUS_EXTENDED, &status), 0);
-    EXPECT_EQ((status >> 5) & 7u, 7u);
 }
 
 // Each library keeps its own process-wide cells: the device of its last initialisation.

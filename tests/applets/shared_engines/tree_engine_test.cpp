@@ -1,6 +1,7 @@
 // The parameter-tree engine over a small table of its own (TestTree.def): the node kinds, limits
 // and nesting it creates from the rows, and the checks an applet states about its table.
 #include "tree/ParameterTree.h"
+#include "wrapper/SdkIds.h"
 
 #include <gtest/gtest.h>
 
@@ -74,17 +75,17 @@ TEST(TreeEngine, RowsBecomeNodesOfTheirKindUnderTheirCategory) {
     // "Outputs" after it.
     const auto& children = outputs->value.category;
     ASSERT_EQ(children.childCount, 3);
-    EXPECT_EQ(children.children[0], nodes.at(14020));
+    EXPECT_EQ(children.children[0], nodes.at(kalt::sdk::FG_DIGIO_OUTPUT));
     EXPECT_STREQ(children.children[1]->displayName, "Signal Analyzer");
-    EXPECT_EQ(children.children[2], nodes.at(200441));
+    EXPECT_EQ(children.children[2], nodes.at(kalt::sdk::FG_SIGNAL_ANALYZER_0_PULSE_COUNT));
 
-    const ParameterInfoNode* digio = nodes.at(14020);
+    const ParameterInfoNode* digio = nodes.at(kalt::sdk::FG_DIGIO_OUTPUT);
     EXPECT_EQ(digio->kind, PARAMETER_INFO_INT32_SIGNED);
     EXPECT_EQ(digio->value.int32Limits.min, -1);
     EXPECT_EQ(digio->value.int32Limits.max, 3);
     EXPECT_EQ(digio->unit, nullptr);
 
-    const ParameterInfoNode* difference = nodes.at(200439);
+    const ParameterInfoNode* difference = nodes.at(kalt::sdk::FG_SIGNAL_ANALYZER_PULSE_COUNT_DIFFERENCE);
     EXPECT_EQ(difference->kind, PARAMETER_INFO_INT64_SECOND);
     EXPECT_EQ(difference->value.int64Limits.min, -4294967296);
     EXPECT_EQ(difference->value.int64Limits.max, 4294967295);
@@ -92,15 +93,15 @@ TEST(TreeEngine, RowsBecomeNodesOfTheirKindUnderTheirCategory) {
     EXPECT_EQ(difference->variability, 2);
     EXPECT_EQ(difference->access, 1);
 
-    const ParameterInfoNode* clear = nodes.at(200440);
+    const ParameterInfoNode* clear = nodes.at(kalt::sdk::FG_SIGNAL_ANALYZER_CLEAR);
     EXPECT_EQ(clear->kind, PARAMETER_INFO_ENUMERATION);
     ASSERT_EQ(clear->value.enumeration.entryCount, 1);
     EXPECT_STREQ(clear->value.enumeration.entryNames[0], "Apply");
     EXPECT_STREQ(clear->value.enumeration.entryDescriptions[0], "FG_APPLY");
 
-    EXPECT_EQ(nodes.at(200441)->value.uint32Limits.max, 4294967295u);
-    EXPECT_EQ(nodes.at(200349)->kind, PARAMETER_INFO_INT64);
-    EXPECT_EQ(nodes.at(200349)->value.uint64Limits.max, 144115188075855871u);
+    EXPECT_EQ(nodes.at(kalt::sdk::FG_SIGNAL_ANALYZER_0_PULSE_COUNT)->value.uint32Limits.max, 4294967295u);
+    EXPECT_EQ(nodes.at(kalt::sdk::FG_SYSTEMMONITOR_FPGA_DNA)->kind, PARAMETER_INFO_INT64);
+    EXPECT_EQ(nodes.at(kalt::sdk::FG_SYSTEMMONITOR_FPGA_DNA)->value.uint64Limits.max, 144115188075855871u);
 }
 
 TEST(TreeEngine, StoreNamesANodeWithItsOwnCopy) {

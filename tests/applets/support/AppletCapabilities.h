@@ -17,8 +17,32 @@ inline const std::vector<std::string> kEveryCompleteApplet = {"Kestrel", "Plover
                                                               "Godwit"};
 // The area trigger system (applets/common/area_trigger).
 inline const std::vector<std::string> kAppletsWithAreaTrigger = {"Kestrel", "Merlin", "Godwit"};
-// The area geometry: sensor size, vantage point and frame buffer (applets/common/area_geometry).
+// The area geometry: camera format, tap geometry and its sorter, sensor size, vantage point and
+// frame buffer (applets/common/area_geometry).
 inline const std::vector<std::string> kAppletsWithAreaGeometry = {"Kestrel", "Merlin", "Godwit"};
+// The region of interest of the area-scan applets: the window on the sensor (applets/common/roi).
+inline const std::vector<std::string> kAppletsWithRegionOfInterest = {"Kestrel", "Merlin", "Godwit"};
+// The line geometry: camera format, tap geometry and its sorter, sensor width, vantage point and
+// the region along the line (applets/common/line_geometry).
+inline const std::vector<std::string> kAppletsWithLineGeometry = {"Plover", "Avocet"};
+// The output format with its bit alignment and custom shift (applets/common/output_format).
+inline const std::vector<std::string> kAppletsWithOutputFormat = {"Kestrel", "Plover", "Merlin"};
+// The white balance: three gains below four (applets/common/bayer, WhiteBalance).
+inline const std::vector<std::string> kAppletsWithWhiteBalance = {"Kestrel", "Avocet", "Godwit"};
+// The Bayer phase that follows the window's position (applets/common/bayer, BayerPhase).
+inline const std::vector<std::string> kAppletsWithBayerPhase = {"Kestrel"};
+// The three colour lookup tables (applets/common/lut, RgbLookupTables): Kestrel's of 4096 entries
+// of 12 bits, the RGB designs' of 256 entries of 8 bits.
+inline const std::vector<std::string> kAppletsWithRgbLookupTables = {"Kestrel", "Avocet", "Godwit"};
+// The camera simulator at 4 pixels per 8 ns clock, started in frame-rate mode
+// (applets/common/simulator).
+inline const std::vector<std::string> kAppletsWithFourPixelSimulator = {"Kestrel", "Merlin"};
+// Where a capability's applets part ways: a window of any width from 4 on a sorter that leaves the
+// taps' share unrounded, a design variant with a small frame buffer, a design variant whose output
+// stage delivers only the narrow format.
+inline const std::vector<std::string> kAppletsWithUnroundedWindow = {"Godwit"};
+inline const std::vector<std::string> kAppletsWithSmallBufferVariant = {"Merlin"};
+inline const std::vector<std::string> kAppletsWithNarrowOutputVariant = {"Kestrel"};
 // Every applet whose configuration table is built: creation applies its defaults, and
 // configuration files save and load its values.
 inline const std::vector<std::string> kAppletsWithConfigurationTable = {"Kestrel", "Plover", "Merlin",

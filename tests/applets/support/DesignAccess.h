@@ -117,10 +117,27 @@ inline std::uint32_t designValue(const std::string& name) {
     return value;
 }
 
-// The first count elements of a design array, by name.
-inline std::vector<std::uint32_t> designArray(const std::string& name, std::uint32_t count) {
-    std::vector<std::uint32_t> values(count);
-    FieldAccessRecord record{2, 0, count, 0, values.data()};
+// A signed 32-bit or a double design value, by name.
+inline std::int32_t designSignedValue(const std::string& name) {
+    std::int32_t value = 0;
+    EXPECT_EQ(ksim_getValue(nullptr, name.c_str(), &value, KSIM_INT32), 0) << name;
+    return value;
+}
+inline double designDouble(const std::string& name) {
+    double value = 0.0;
+    EXPECT_EQ(ksim_getValue(nullptr, name.c_str(), &value, KSIM_DOUBLE), 0) << name;
+    return value;
+}
+
+// A design value as the design itself would change it (a status, a fill level), by name.
+inline void setDesignValue(const std::string& name, std::uint32_t value) {
+    ASSERT_EQ(ksim_setValue(nullptr, name.c_str(), &value, KSIM_UINT32), 0) << name;
+}
+
+// The first count elements of a design array of unsigned or signed 32-bit elements, by name.
+template <class T = std::uint32_t> std::vector<T> designArray(const std::string& name, std::uint32_t count) {
+    std::vector<T> values(count);
+    FieldAccessRecord record{std::is_signed_v<T> ? 1u : 2u, 0, count, 0, values.data()};
     EXPECT_EQ(ksim_getValue(nullptr, name.c_str(), &record, KSIM_FIELD_ACCESS), 0) << name;
     return values;
 }
@@ -134,6 +151,15 @@ inline std::vector<std::string> writtenNames() {
         names.emplace_back(entry.name != nullptr ? entry.name : "");
     }
     return names;
+}
+
+// How often one design parameter was written since the journal was cleared.
+inline int writesOf(const std::string& name) {
+    int count = 0;
+    for (const std::string& written : writtenNames()) {
+        count += written == name ? 1 : 0;
+    }
+    return count;
 }
 
 // The 32-bit values written to one design parameter since the journal was cleared, in order.

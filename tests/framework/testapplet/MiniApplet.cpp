@@ -2,6 +2,7 @@
 
 #include "configfile/Fg_ConfigFileParser.h"
 #include "kalt_design_mini_image.h"
+#include "wrapper/SdkIds.h"
 
 #include <chrono>
 #include <cstring>
@@ -125,7 +126,7 @@ void FgHxWrapperImpl::get_FG_TEST_SLOW(std::int32_t* out) {
 
 // A handler that calls set of its own instance: the lock refuses the re-entry.
 void FgHxWrapperImpl::set_FG_TEST_REENTER(std::int32_t value, bool) {
-    setParameterWithType(100, &value, 0, 2);
+    setParameterWithType(kalt::sdk::FG_WIDTH, &value, 0, 2);
 }
 void FgHxWrapperImpl::get_FG_TEST_REENTER(std::int32_t* out) {
     *checkedOut(out) = 0;
@@ -134,9 +135,9 @@ void FgHxWrapperImpl::get_FG_TEST_REENTER(std::int32_t* out) {
 void FgHxWrapperImpl::buildParameterInfoTree() {
     ParameterInfoStore* store = getParameterInfoStore();
     ParameterInfoNode* category = store->addCategory(0, nullptr, "Image Format Control");
-    ParameterInfoNode* width =
-        store->addInteger(category, "Width", "FG_WIDTH", 1, 4096, 1, 7, 1, 1, "pixel", 100, 0);
-    parameterNodes[0][100] = width;
+    ParameterInfoNode* width = store->addInteger(category, "Width", "FG_WIDTH", 1, 4096, 1, 7, 1, 1, "pixel",
+                                                 kalt::sdk::FG_WIDTH, 0);
+    parameterNodes[0][kalt::sdk::FG_WIDTH] = width;
 }
 
 bool FgHxWrapperImpl::loadConfigValues(Fg_ConfigFileParser& parser) {

@@ -1,7 +1,8 @@
 // The colour processing of the RGB designs (applets/common/rgb) through the exports of every
 // applet that has it, on the simulated board: the three tables the processor computes, single-entry
-// and block access at their bounds, the white balance and the constant bit depths. Each test
-// compares the applet's answers with what reached the design.
+// and block access at their bounds, the one output format and the constant bit depths (the white
+// balance runs with Kestrel's, bayer/white_balance_test.cpp). Each test compares the applet's
+// answers with what reached the design.
 #include "AppletCapabilities.h"
 #include "AppletTestSupport.h"
 #include "DesignAccess.h"
@@ -31,16 +32,11 @@ constexpr std::int32_t kEntryAccess = KSIM_FIELD_INT;
 struct Channel {
     std::int32_t id;
     const char* table;
-    const char* coefficient;
-    std::int32_t gainId;
 };
 const Channel kChannels[] = {
-    {FG_LUT_VALUE_RED, "Device1_Process0_LookupTable_R_LUTcontent",
-     "Device1_Process0_WhiteBalance_White_RedCoefficient", FG_SCALINGFACTOR_RED},
-    {FG_LUT_VALUE_GREEN, "Device1_Process0_LookupTable_G_LUTcontent",
-     "Device1_Process0_WhiteBalance_White_GreenCoefficient", FG_SCALINGFACTOR_GREEN},
-    {FG_LUT_VALUE_BLUE, "Device1_Process0_LookupTable_B_LUTcontent",
-     "Device1_Process0_WhiteBalance_White_BlueCoefficient", FG_SCALINGFACTOR_BLUE},
+    {FG_LUT_VALUE_RED, "Device1_Process0_LookupTable_R_LUTcontent"},
+    {FG_LUT_VALUE_GREEN, "Device1_Process0_LookupTable_G_LUTcontent"},
+    {FG_LUT_VALUE_BLUE, "Device1_Process0_LookupTable_B_LUTcontent"},
 };
 
 class RgbProcessing : public AppletTest {
@@ -61,11 +57,6 @@ protected:
         return values;
     }
     static std::vector<std::uint32_t> designTable(const Channel& c) { return designArray(c.table, kEntries); }
-    static double designGain(const Channel& c) {
-        double value = -1.0;
-        EXPECT_EQ(ksim_getValue(nullptr, c.coefficient, &value, KSIM_DOUBLE), 0);
-        return value;
-    }
 
     std::unique_ptr<SdkParameters> sdk;
 };
@@ -176,25 +167,9 @@ TEST_P(RgbProcessing, EntryAndBlockWritesStayInsideTheTable) {
     EXPECT_EQ(sdk->getRecord(c.id, &tooLong, kFieldAccess), kUnknown);
 }
 
-// Gains of 0 to 4 - 1/1024 reach the colour's own coefficient unchanged; others leave it as it was.
-TEST_P(RgbProcessing, WhiteBalanceTakesGainsBelowFour) {
-    struct Gain {
-        double value;
-        std::int32_t expected;
-    };
-    for (const Channel& c : kChannels) {
-        EXPECT_EQ(sdk->get<double>(c.gainId), 1.0);
-        EXPECT_EQ(designGain(c), 1.0) << c.coefficient;
-        for (const Gain& g :
-             {Gain{3.9990234375, 0}, Gain{0.0, 0}, Gain{4.0, kValueNotAllowed},
-              Gain{-0.001, kValueNotAllowed}, Gain{std::nan(""), kValueNotAllowed}, Gain{1.25, 0}}) {
-            const double before = sdk->get<double>(c.gainId);
-            EXPECT_EQ(sdk->set(c.gainId, g.value), g.expected) << c.coefficient << " " << g.value;
-            const double now = g.expected == 0 ? g.value : before;
-            EXPECT_EQ(sdk->get<double>(c.gainId), now);
-            EXPECT_EQ(designGain(c), now) << c.coefficient;
-        }
-    }
+// One output format, 24-bit colour (the white balance is checked with Kestrel's in
+// bayer/white_balance_test.cpp).
+TEST_P(RgbProcessing, TheOneOutputFormatIsTwentyFourBitColour) {
     EXPECT_EQ(sdk->set(FG_FORMAT, 2), 0);
     EXPECT_EQ(sdk->set(FG_FORMAT, 3), kValueNotAllowed);
     EXPECT_EQ(sdk->get<std::int32_t>(FG_FORMAT), 2);

@@ -4,6 +4,7 @@
 
 #include "kalt_sim/simctl.h"
 #include "murmur_relay_control.h"
+#include "wrapper/SdkIds.h"
 
 #include <gtest/gtest.h>
 
@@ -77,14 +78,14 @@ TEST_F(KestrelLogging, RefusedRequestsNameTheIdOrTheParameter) {
         const char* line; // NULL: no line
     };
     const Case cases[] = {
-        {true, 3050, 0, kFunctionMissing,
+        {true, kalt::sdk::FG_NR_OF_DMAS, 0, kFunctionMissing,
          "trying to set read-only SDK parameter 'FG_NR_OF_DMAS' on process 0!"},
-        {true, 24114, 0, kFunctionMissing,
+        {true, kalt::sdk::FG_PARAM_DESCR, 0, kFunctionMissing,
          "trying to set read-only SDK parameter 'FG_PARAM_DESCR' on process 0!"},
         {true, 12345, 0, kUnknown, "trying to set unknown SDK parameter '12345' on process 0!"},
         {false, 12345, 0, kUnknown, "trying to get unknown SDK parameter '12345' on process 0!"},
-        {true, 600, 1, kUnknown, nullptr},
-        {false, 600, 1, kUnknown, nullptr},
+        {true, kalt::sdk::FG_TIMEOUT, 1, kUnknown, nullptr},
+        {false, kalt::sdk::FG_TIMEOUT, 1, kUnknown, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);

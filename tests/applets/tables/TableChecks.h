@@ -1,4 +1,4 @@
-// Checks the table tests of every applet make over its expanded tables: values that occur twice,
+// Checks the table test makes over every applet's expanded tables: values that occur twice,
 // agreement with its design description, and the categories of a parameter description built
 // from its tree rows.
 #pragma once

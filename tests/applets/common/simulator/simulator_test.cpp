@@ -1,8 +1,11 @@
-// The Kestrel camera simulator through the exports: geometry rounded to whole clocks, the three
-// ways of giving its speed at their boundaries, the select mode with the access it gives the speed
-// parameters, the frame gap, and the simple pattern and trigger settings with what reaches the
-// design.
-#include "KestrelTestSupport.h"
+// The camera simulator (applets/common/simulator) through the exports of every applet whose
+// simulator makes 4 pixels per 8 ns clock, just under 500 million pixels a second, and starts in
+// frame-rate mode (Kestrel, Merlin), on the simulated board: geometry rounded to whole clocks, the
+// three ways of giving its speed at their boundaries, the select mode with the access it gives the
+// speed parameters, the frame gap, and the simple pattern and trigger settings with what reaches
+// the design. (The applets of 3 and of 1 pixel per clock have their own suites of the same
+// capability: plover/simulator_test.cpp and rgb/rgb_simulator_test.cpp.)
+#include "CapabilityTest.h"
 
 #include "kalt_sim/simctl.h"
 #include "wrapper/SdkIds.h"
@@ -20,7 +23,7 @@
 
 namespace {
 
-using namespace kestrel_test;
+using namespace kalt_test;
 using kalt::host::AppletInstance;
 
 constexpr std::uint64_t kDevice = 0x51A0;
@@ -64,40 +67,33 @@ std::vector<std::string> simulatorWrites() {
 
 // An instance with the defaults applied: 1024 x 1024 pixels without gaps at 10 frames per second
 // in frame-rate mode.
-class KestrelSimulator : public ::testing::Test {
+class FourPixelSimulator : public CapabilityTest<kAppletsWithFourPixelSimulator> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(kestrelLibrary().loaded()) << kestrelLibrary().error();
+        CapabilityTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         reopen();
     }
     void reopen() {
         instance.reset();
         ksim_reset();
-        instance = std::make_unique<AppletInstance>(kestrelLibrary(), kDevice, 0);
-        ASSERT_TRUE(instance->created()) << instance->creationError();
-        ksim_journalClear();
-    }
-    void TearDown() override {
-        instance.reset();
-        ksim_reset();
+        start(kDevice);
     }
 
     std::int32_t setInt(std::int32_t id, std::uint32_t value) {
-        return kestrelLibrary().exports().Fg_setParameterWithType(instance->slot(), id, &value, 0, 2);
+        return exports().Fg_setParameterWithType(instance->slot(), id, &value, 0, 2);
     }
     std::int32_t setDouble(std::int32_t id, double value) {
-        return kestrelLibrary().exports().Fg_setParameterWithType(instance->slot(), id, &value, 0, 5);
+        return exports().Fg_setParameterWithType(instance->slot(), id, &value, 0, 5);
     }
     std::uint32_t getInt(std::int32_t id) {
         std::uint32_t value = 0;
-        EXPECT_EQ(kestrelLibrary().exports().Fg_getParameterWithType(instance->slot(), id, &value, 0, 2), 0)
-            << id;
+        EXPECT_EQ(exports().Fg_getParameterWithType(instance->slot(), id, &value, 0, 2), 0) << id;
         return value;
     }
     double getDouble(std::int32_t id) {
         double value = 0.0;
-        EXPECT_EQ(kestrelLibrary().exports().Fg_getParameterWithType(instance->slot(), id, &value, 0, 5), 0)
-            << id;
+        EXPECT_EQ(exports().Fg_getParameterWithType(instance->slot(), id, &value, 0, 5), 0) << id;
         return value;
     }
     const ParameterInfoNode& node(std::int32_t id) {
@@ -111,11 +107,10 @@ protected:
         ASSERT_EQ(setInt(FG_CAMERASIMULATOR_SELECT_MODE, static_cast<std::uint32_t>(mode)), 0);
         ksim_journalClear();
     }
-
-    std::unique_ptr<AppletInstance> instance;
 };
+KALT_TEST_OVER_APPLETS(FourPixelSimulator, kAppletsWithFourPixelSimulator);
 
-TEST_F(KestrelSimulator, DefaultsRunTheSimulatorAtTenFramesPerSecondInFrameRateMode) {
+TEST_P(FourPixelSimulator, DefaultsRunTheSimulatorAtTenFramesPerSecondInFrameRateMode) {
     // One line period of 12207 clocks per line of 1024: 1 / (10 x 8 ns) / 1024, rounded.
     EXPECT_EQ(design("PixelFrequency_SequenceLength_ImageWidth"), 12207u);
     EXPECT_EQ(design("PixelFrequency_ActivePixel_Number"), 1u);
@@ -132,7 +127,7 @@ TEST_F(KestrelSimulator, DefaultsRunTheSimulatorAtTenFramesPerSecondInFrameRateM
 
 // Widths reach the design in units of 4 pixels: the line period (width and gap) and the start of
 // the gap. The line period holds at most 65536 pixels.
-TEST_F(KestrelSimulator, WidthIsRoundedUpToWholeClocksInEveryMode) {
+TEST_P(FourPixelSimulator, WidthIsRoundedUpToWholeClocksInEveryMode) {
     struct Case {
         std::int32_t mode;
         std::uint32_t lineGap; // set first (pixel-frequency mode only)
@@ -177,7 +172,7 @@ TEST_F(KestrelSimulator, WidthIsRoundedUpToWholeClocksInEveryMode) {
 }
 
 // a = 4 x MHz active clocks of every 2000; the repeat divisor 2000 / a must stay above 0.
-TEST_F(KestrelSimulator, PixelFrequencyBoundaries) {
+TEST_P(FourPixelSimulator, PixelFrequencyBoundaries) {
     selectMode(kPixelFrequencyMode);
     struct Case {
         double mhz;
@@ -214,7 +209,7 @@ TEST_F(KestrelSimulator, PixelFrequencyBoundaries) {
 
 // The active and passive parts of the 2000-clock sequence exist only in pixel-frequency mode; in
 // the other modes the caller's value stays, and the pixel frequency reads as the maximum.
-TEST_F(KestrelSimulator, ActivePassiveAndPixelFrequencyFollowTheMode) {
+TEST_P(FourPixelSimulator, ActivePassiveAndPixelFrequencyFollowTheMode) {
     selectMode(kPixelFrequencyMode);
     ASSERT_EQ(setDouble(FG_CAMERASIMULATOR_PIXEL_FREQUENCY, 250.0), 0);
     EXPECT_EQ(getInt(FG_CAMERASIMULATOR_ACTIVE), 1000u);
@@ -224,9 +219,7 @@ TEST_F(KestrelSimulator, ActivePassiveAndPixelFrequencyFollowTheMode) {
         selectMode(mode);
         for (std::int32_t id : {FG_CAMERASIMULATOR_ACTIVE, FG_CAMERASIMULATOR_PASSIVE}) {
             std::uint32_t untouched = 77;
-            EXPECT_EQ(
-                kestrelLibrary().exports().Fg_getParameterWithType(instance->slot(), id, &untouched, 0, 2),
-                0);
+            EXPECT_EQ(exports().Fg_getParameterWithType(instance->slot(), id, &untouched, 0, 2), 0);
             EXPECT_EQ(untouched, 77u) << mode;
         }
         EXPECT_EQ(getDouble(FG_CAMERASIMULATOR_PIXEL_FREQUENCY), 499.99999999999994) << mode;
@@ -235,7 +228,7 @@ TEST_F(KestrelSimulator, ActivePassiveAndPixelFrequencyFollowTheMode) {
 
 // One line per SequenceLength clocks; the fastest line rate is the full pixel rate over the width
 // and 4 pixels of blanking.
-TEST_F(KestrelSimulator, LineRateBoundaries) {
+TEST_P(FourPixelSimulator, LineRateBoundaries) {
     selectMode(kLineRateMode);
     const double fastest = kMaxPixelRate / 1028.0;
     struct Case {
@@ -269,7 +262,7 @@ TEST_F(KestrelSimulator, LineRateBoundaries) {
 
 // Frame-rate mode has no gaps: the line gap accepts only 0, and the height is bounded by the frame
 // rate in force; a new height re-applies the frame rate over its lines.
-TEST_F(KestrelSimulator, FrameRateModeBoundsGapAndHeight) {
+TEST_P(FourPixelSimulator, FrameRateModeBoundsGapAndHeight) {
     EXPECT_EQ(node(FG_CAMERASIMULATOR_LINE_GAP).value.uint32Limits.max, 0u);
     EXPECT_EQ(setInt(FG_CAMERASIMULATOR_LINE_GAP, 4), kValueNotAllowed);
     EXPECT_EQ(setInt(FG_CAMERASIMULATOR_LINE_GAP, 0), 0);
@@ -293,7 +286,7 @@ TEST_F(KestrelSimulator, FrameRateModeBoundsGapAndHeight) {
 }
 
 // Switching to frame-rate mode keeps the frame rate the previous mode produced.
-TEST_F(KestrelSimulator, FrameRateCarriesOverFromPixelFrequency) {
+TEST_P(FourPixelSimulator, FrameRateCarriesOverFromPixelFrequency) {
     selectMode(kPixelFrequencyMode);
     ASSERT_EQ(setDouble(FG_CAMERASIMULATOR_PIXEL_FREQUENCY, 250.0), 0);
     const double produced = 250e6 / (1024.0 * 1024.0);
@@ -304,7 +297,7 @@ TEST_F(KestrelSimulator, FrameRateCarriesOverFromPixelFrequency) {
 }
 
 // Each mode opens its own speed parameter and gaps for writing; the others read only.
-TEST_F(KestrelSimulator, SelectModeSetsAccessClockModeAndLimits) {
+TEST_P(FourPixelSimulator, SelectModeSetsAccessClockModeAndLimits) {
     constexpr std::int32_t rw = 7, ro = 1;
     struct Case {
         std::int32_t mode;
@@ -335,7 +328,7 @@ TEST_F(KestrelSimulator, SelectModeSetsAccessClockModeAndLimits) {
 }
 
 // Only pixel-frequency mode has a frame gap; the frame period holds at most 65536 lines.
-TEST_F(KestrelSimulator, FrameGapIsBoundedByTheFramePeriod) {
+TEST_P(FourPixelSimulator, FrameGapIsBoundedByTheFramePeriod) {
     selectMode(kLineRateMode);
     EXPECT_EQ(setInt(FG_CAMERASIMULATOR_FRAME_GAP, 1), kValueNotAllowed);
     EXPECT_EQ(setInt(FG_CAMERASIMULATOR_FRAME_GAP, 0), 0);
@@ -352,7 +345,7 @@ TEST_F(KestrelSimulator, FrameGapIsBoundedByTheFramePeriod) {
     EXPECT_EQ(setInt(FG_CAMERASIMULATOR_HEIGHT, 1025), kValueNotAllowed);
 }
 
-TEST_F(KestrelSimulator, PatternRollTriggerAndSourceReachTheDesign) {
+TEST_P(FourPixelSimulator, PatternRollTriggerAndSourceReachTheDesign) {
     struct Case {
         std::int32_t id;
         std::uint32_t value;
@@ -396,7 +389,7 @@ TEST_F(KestrelSimulator, PatternRollTriggerAndSourceReachTheDesign) {
 }
 
 // A failed design write leaves the stored value as it was.
-TEST_F(KestrelSimulator, FailedWriteKeepsTheStoredValue) {
+TEST_P(FourPixelSimulator, FailedWriteKeepsTheStoredValue) {
     ksim_failWrite((kPrefix + "Y_Divisor").c_str(), -7777, KSIM_ONCE);
     EXPECT_EQ(setInt(FG_CAMERASIMULATOR_PATTERN, 1), -7777);
     EXPECT_EQ(getInt(FG_CAMERASIMULATOR_PATTERN), 3u);
@@ -406,7 +399,7 @@ TEST_F(KestrelSimulator, FailedWriteKeepsTheStoredValue) {
 // range the frame rate accepts: at the fastest line rate of a 2048-pixel line the frame rate the
 // line period gives lies a rounding step above the fastest frame rate, at the slowest line rate far
 // below the slowest frame rate, and 500 MHz over a line of 4 pixels twice above the fastest.
-TEST_F(KestrelSimulator, FrameRateCarriedIntoFrameRateModeStaysInItsRange) {
+TEST_P(FourPixelSimulator, FrameRateCarriedIntoFrameRateModeStaysInItsRange) {
     constexpr double kFastest = -1.0; // the speed node's maximum
     struct Case {
         std::int32_t from;
