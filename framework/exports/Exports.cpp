@@ -224,8 +224,10 @@ KALT_EXPORT const char* Fg_getParameterName(FgHxWrapper** slot, std::int32_t ind
     return guardedValue<const char*>(instance, nullptr, [&] { return instance->getParameterName(index); });
 }
 
-KALT_EXPORT std::int32_t Fg_getParameterWithType(FgHxWrapper** slot, std::int32_t id, void* value,
-                                                 std::uint32_t dmaIndex, std::int32_t type) {
+// On the set and get road, which is marked hot (wrapper/AppletInstance.h).
+[[gnu::hot]] KALT_EXPORT std::int32_t Fg_getParameterWithType(FgHxWrapper** slot, std::int32_t id,
+                                                              void* value, std::uint32_t dmaIndex,
+                                                              std::int32_t type) {
     FgHxWrapper* instance = instanceOf(slot);
     if (instance == nullptr) {
         return kInvalidHandle;
@@ -263,8 +265,10 @@ KALT_EXPORT std::int32_t Fg_saveConfig(FgHxWrapper** slot, const char* fileName)
     return guarded(instance, [&] { return instance->saveConfig(instance->getRuntimeHandle(), fileName); });
 }
 
-KALT_EXPORT std::int32_t Fg_setParameterWithType(FgHxWrapper** slot, std::int32_t id, const void* value,
-                                                 std::uint32_t dmaIndex, std::int32_t type) {
+// On the set and get road, which is marked hot (wrapper/AppletInstance.h).
+[[gnu::hot]] KALT_EXPORT std::int32_t Fg_setParameterWithType(FgHxWrapper** slot, std::int32_t id,
+                                                              const void* value, std::uint32_t dmaIndex,
+                                                              std::int32_t type) {
     FgHxWrapper* instance = instanceOf(slot);
     if (instance == nullptr) {
         return kInvalidHandle;

@@ -287,9 +287,13 @@ std::int32_t AppletInstance<Applet>::routeParameter(std::int32_t id, const void*
     return getLastErrorCell().set(result);
 }
 
+// The set and get road (these two, the dispatch, the design access, the dispatch's thunks in
+// SdkDispatch.h and the two exports) is marked hot: the linker keeps it together in one section,
+// so its speed does not follow wherever unrelated code happens to move it.
 template <class Applet>
-std::int32_t AppletInstance<Applet>::setParameterWithType(std::int32_t id, const void* value,
-                                                          std::uint32_t dmaIndex, std::int32_t type) {
+[[gnu::hot]] std::int32_t AppletInstance<Applet>::setParameterWithType(std::int32_t id, const void* value,
+                                                                       std::uint32_t dmaIndex,
+                                                                       std::int32_t type) {
     return routeParameter(
         id, value,
         [&](std::int32_t designId) { return runtimeSetParameterWithType(designId, value, dmaIndex, type); },
@@ -298,8 +302,9 @@ std::int32_t AppletInstance<Applet>::setParameterWithType(std::int32_t id, const
 }
 
 template <class Applet>
-std::int32_t AppletInstance<Applet>::getParameterWithType(std::int32_t id, void* value,
-                                                          std::uint32_t dmaIndex, std::int32_t type) {
+[[gnu::hot]] std::int32_t AppletInstance<Applet>::getParameterWithType(std::int32_t id, void* value,
+                                                                       std::uint32_t dmaIndex,
+                                                                       std::int32_t type) {
     return routeParameter(
         id, value,
         [&](std::int32_t designId) { return runtimeGetParameterWithType(designId, value, dmaIndex, type); },
@@ -443,8 +448,8 @@ const SdkDispatchRow<Applet>* AppletInstance<Applet>::findDispatchRow(std::int32
 }
 
 template <class Applet>
-void AppletInstance<Applet>::setSdkParameter(std::int32_t id, const void* value, std::uint32_t dmaIndex,
-                                             std::int32_t type) {
+[[gnu::hot]] void AppletInstance<Applet>::setSdkParameter(std::int32_t id, const void* value,
+                                                          std::uint32_t dmaIndex, std::int32_t type) {
     const std::int32_t process = processOfDma(dmaIndex);
     const SdkDispatchRow<Applet>* row = findDispatchRow(id);
     if (process != 0 || row == nullptr || row->set == nullptr) [[unlikely]] {
@@ -454,8 +459,8 @@ void AppletInstance<Applet>::setSdkParameter(std::int32_t id, const void* value,
 }
 
 template <class Applet>
-void AppletInstance<Applet>::getSdkParameter(std::int32_t id, void* value, std::uint32_t dmaIndex,
-                                             std::int32_t type) {
+[[gnu::hot]] void AppletInstance<Applet>::getSdkParameter(std::int32_t id, void* value,
+                                                          std::uint32_t dmaIndex, std::int32_t type) {
     const SdkDispatchRow<Applet>* row = findDispatchRow(id);
     if (row != nullptr && row->getMode == GetMode::Getter) [[likely]] {
         const std::int32_t process = processOfDma(dmaIndex);
@@ -539,8 +544,9 @@ void AppletInstance<Applet>::getSdkParameterOtherwise(const SdkDispatchRow<Apple
 }
 
 template <class Applet>
-void AppletInstance<Applet>::writeHx(std::int32_t hxId, const void* value, std::uint32_t dmaIndex,
-                                     std::int32_t type, bool throwOnError) {
+[[gnu::hot]] void AppletInstance<Applet>::writeHx(std::int32_t hxId, const void* value,
+                                                  std::uint32_t dmaIndex, std::int32_t type,
+                                                  bool throwOnError) {
     if (value == nullptr) {
         if (throwOnError) {
             throw codes::kUnknown;
@@ -557,8 +563,8 @@ void AppletInstance<Applet>::writeHx(std::int32_t hxId, const void* value, std::
 }
 
 template <class Applet>
-void AppletInstance<Applet>::readHx(std::int32_t hxId, void* value, std::uint32_t dmaIndex, std::int32_t type,
-                                    bool throwOnError) {
+[[gnu::hot]] void AppletInstance<Applet>::readHx(std::int32_t hxId, void* value, std::uint32_t dmaIndex,
+                                                 std::int32_t type, bool throwOnError) {
     if (value == nullptr) {
         if (throwOnError) {
             throw codes::kUnknown;

@@ -136,7 +136,10 @@ struct ProcessCount {};                             // GET PROCESSES
 struct Description {};                              // GET DESCRIPTION
 } // namespace column
 
-template <class Applet, auto Setter> void setThrough(Applet& applet, const void* value, std::int32_t) {
+// The thunks of the plain rows are on the set and get road, which is marked hot
+// (AppletInstance.h).
+template <class Applet, auto Setter>
+[[gnu::hot]] void setThrough(Applet& applet, const void* value, std::int32_t) {
     callSetter(applet, Setter, value);
 }
 template <class Applet, auto Setter, auto FieldSetter>
@@ -147,7 +150,7 @@ void setByType(Applet& applet, const void* value, std::int32_t type) {
         callSetter(applet, Setter, value);
     }
 }
-template <class Applet, auto Getter> void getThrough(Applet& applet, void* value, std::int32_t) {
+template <class Applet, auto Getter> [[gnu::hot]] void getThrough(Applet& applet, void* value, std::int32_t) {
     callGetter(applet, Getter, value);
 }
 template <class Applet, auto Getter, auto FieldGetter>
