@@ -43,6 +43,11 @@ inline const std::vector<std::string> kAppletsWithFourPixelSimulator = {"Kestrel
 inline const std::vector<std::string> kAppletsWithUnroundedWindow = {"Godwit"};
 inline const std::vector<std::string> kAppletsWithSmallBufferVariant = {"Merlin"};
 inline const std::vector<std::string> kAppletsWithNarrowOutputVariant = {"Kestrel"};
+// The debug sources the design describes (framework/wrapper/DebugSourceHandlers.h), and the
+// applets whose design has a variant without any (<Applet>_nodebug.hap).
+inline const std::vector<std::string> kAppletsWithDebugSources = {"Kestrel", "Plover", "Merlin", "Avocet",
+                                                                  "Godwit"};
+inline const std::vector<std::string> kAppletsWithoutDebugSourcesVariant = {"Kestrel"};
 // Every applet whose configuration table is built: creation applies its defaults, and
 // configuration files save and load its values.
 inline const std::vector<std::string> kAppletsWithConfigurationTable = {"Kestrel", "Plover", "Merlin",
