@@ -37,6 +37,8 @@ inline const std::vector<std::string> kAppletsWithRgbLookupTables = {"Kestrel", 
 // The camera simulator at 4 pixels per 8 ns clock, started in frame-rate mode
 // (applets/common/simulator).
 inline const std::vector<std::string> kAppletsWithFourPixelSimulator = {"Kestrel", "Merlin"};
+// The camera simulator at 3 pixels per 8 ns clock, started in line-rate mode.
+inline const std::vector<std::string> kAppletsWithThreePixelSimulator = {"Plover"};
 // Where a capability's applets part ways: a window of any width from 4 on a sorter that leaves the
 // taps' share unrounded, a design variant with a small frame buffer, a design variant whose output
 // stage delivers only the narrow format.

@@ -1,8 +1,12 @@
-// The Plover camera simulator through the exports: 3 pixels per 8 ns clock, so geometry in whole
+// The camera simulator (applets/common/simulator) through the exports of every applet whose
+// simulator makes 3 pixels per 8 ns clock and starts in line-rate mode (Plover): geometry in whole
 // clocks of 3 pixels and at most 375 million pixels per second; the three ways of giving its speed
 // at their boundaries, the select mode with the access it gives the speed parameters, and the
-// maxima the tree shows in each mode.
-#include "PloverTestSupport.h"
+// maxima the tree shows in each mode. (The applets of 4 and of 1 pixel per clock have their own
+// suites of the same capability: simulator_test.cpp and rgb/rgb_simulator_test.cpp.)
+#include "CapabilityTest.h"
+
+#include "kalt_sim/simctl.h"
 
 #include "wrapper/SdkIds.h"
 
@@ -14,7 +18,7 @@
 
 namespace {
 
-using namespace plover_test;
+using namespace kalt_test;
 using namespace kalt::sdk;
 
 constexpr std::int32_t kPixelFrequencyMode = 0;
@@ -28,15 +32,24 @@ std::uint32_t simulator(const std::string& name) {
     return designValue(kPrefix + name);
 }
 
-class PloverSimulator : public PloverTest {
+class ThreePixelSimulator : public CapabilityTest<kAppletsWithThreePixelSimulator> {
 protected:
+    void SetUp() override {
+        CapabilityTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        open(0);
+    }
+    void open(std::uint32_t flags) { start(kDevice, flags); }
+
+    static constexpr std::uint64_t kDevice = 0x9107;
     void mode(std::int32_t value) { ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_SELECT_MODE, value), 0); }
     std::uint32_t width() { return sdk->get<std::uint32_t>(FG_CAMERASIMULATOR_WIDTH); }
     std::uint32_t lineGap() { return sdk->get<std::uint32_t>(FG_CAMERASIMULATOR_LINE_GAP); }
 };
+KALT_TEST_OVER_APPLETS(ThreePixelSimulator, kAppletsWithThreePixelSimulator);
 
 // The defaults: line-rate mode at 10240 Hz, 1024 pixels programmed as 1026.
-TEST_F(PloverSimulator, TheDefaultsRunALineRate) {
+TEST_P(ThreePixelSimulator, TheDefaultsRunALineRate) {
     EXPECT_EQ(sdk->get<std::int32_t>(FG_CAMERASIMULATOR_SELECT_MODE), kLineRateMode);
     EXPECT_EQ(simulator("Size_ImageWidth"), 342u);
     EXPECT_EQ(simulator("LineGap_Number"), 342u);
@@ -57,7 +70,7 @@ TEST_F(PloverSimulator, TheDefaultsRunALineRate) {
 
 // Widths and gaps reach the design in clocks of 3 pixels, and the getters answer what the design
 // runs.
-TEST_F(PloverSimulator, WidthsAndGapsAreWholeClocks) {
+TEST_P(ThreePixelSimulator, WidthsAndGapsAreWholeClocks) {
     ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_WIDTH, 1u), 0);
     EXPECT_EQ(width(), 3u);
     EXPECT_EQ(simulator("Size_ImageWidth"), 1u);
@@ -86,7 +99,7 @@ TEST_F(PloverSimulator, WidthsAndGapsAreWholeClocks) {
 }
 
 // A line holds at most 65536 pixels with its gap, after rounding.
-TEST_F(PloverSimulator, ALineHoldsAtMost65536Pixels) {
+TEST_P(ThreePixelSimulator, ALineHoldsAtMost65536Pixels) {
     mode(kPixelFrequencyMode);
     ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_WIDTH, 65535u), 0);
     EXPECT_EQ(simulator("Size_ImageWidth"), 21845u);
@@ -101,7 +114,7 @@ TEST_F(PloverSimulator, ALineHoldsAtMost65536Pixels) {
     EXPECT_EQ(lineGap(), 0u);
 }
 
-TEST_F(PloverSimulator, FrameRateModeHasNoLineGap) {
+TEST_P(ThreePixelSimulator, FrameRateModeHasNoLineGap) {
     mode(kFrameRateMode);
     EXPECT_EQ(sdk->nodeMax(FG_CAMERASIMULATOR_LINE_GAP), 0u);
     EXPECT_EQ(sdk->set(FG_CAMERASIMULATOR_LINE_GAP, 1u), kValueNotAllowed);
@@ -109,7 +122,7 @@ TEST_F(PloverSimulator, FrameRateModeHasNoLineGap) {
 }
 
 // ActivePixel clocks of every 2000 carry 3 pixels each.
-TEST_F(PloverSimulator, ThePixelFrequencyCountsActiveClocks) {
+TEST_P(ThreePixelSimulator, ThePixelFrequencyCountsActiveClocks) {
     mode(kPixelFrequencyMode);
     struct Case {
         double megahertz;
@@ -149,7 +162,7 @@ TEST_F(PloverSimulator, ThePixelFrequencyCountsActiveClocks) {
     EXPECT_EQ(sdk->get<double>(FG_CAMERASIMULATOR_PIXEL_FREQUENCY), 375.0);
 }
 
-TEST_F(PloverSimulator, TheLineRateIsBoundByTheWidth) {
+TEST_P(ThreePixelSimulator, TheLineRateIsBoundByTheWidth) {
     EXPECT_EQ(sdk->set(FG_CAMERASIMULATOR_LINERATE, 0.09), kValueNotAllowed);
     EXPECT_EQ(sdk->set(FG_CAMERASIMULATOR_LINERATE, kPixelRate / 1029 * 1.000001), kValueNotAllowed);
     ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_LINERATE, 300000.0), 0);
@@ -166,14 +179,14 @@ TEST_F(PloverSimulator, TheLineRateIsBoundByTheWidth) {
 }
 
 // Until the simulator's line is first written, its width is the unrounded start value.
-TEST_F(PloverSimulator, TheStartWidthIsNotRounded) {
+TEST_P(ThreePixelSimulator, TheStartWidthIsNotRounded) {
     open(1);                                                       // without the defaults
     ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_LINERATE, 365000.0), 0); // below 375e6 / (1024 + 3)
     EXPECT_EQ(width(), 1026u);
     EXPECT_EQ(sdk->set(FG_CAMERASIMULATOR_LINERATE, 365000.0), kValueNotAllowed); // above 375e6 / 1029
 }
 
-TEST_F(PloverSimulator, TheFrameRateSpreadsTheLinesOverTheFrame) {
+TEST_P(ThreePixelSimulator, TheFrameRateSpreadsTheLinesOverTheFrame) {
     mode(kFrameRateMode);
     ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_FRAMERATE, 10.0), 0);
     EXPECT_EQ(simulator("PixelFrequency_SequenceLength_ImageWidth"), 12207u);
@@ -195,7 +208,7 @@ TEST_F(PloverSimulator, TheFrameRateSpreadsTheLinesOverTheFrame) {
 // The frame-rate bound takes the product of line and height exactly: 65538 x 65536 pixels do
 // not wrap round to a fast rate. Such a frame is too large for the slowest frame rate, so
 // frame-rate mode cannot take it.
-TEST_F(PloverSimulator, TheFrameRateBoundDoesNotWrap) {
+TEST_P(ThreePixelSimulator, TheFrameRateBoundDoesNotWrap) {
     ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_LINERATE, 1000.0), 0);
     ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_WIDTH, 65535u), 0);
     ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_HEIGHT, 65536u), 0);
@@ -206,7 +219,7 @@ TEST_F(PloverSimulator, TheFrameRateBoundDoesNotWrap) {
 }
 
 // Each mode makes its own speed parameter writable, and the gaps it has.
-TEST_F(PloverSimulator, TheSelectModeChoosesWhatCanBeSet) {
+TEST_P(ThreePixelSimulator, TheSelectModeChoosesWhatCanBeSet) {
     struct Case {
         std::int32_t mode;
         std::int32_t pixelFrequency, lineRate, frameRate, lineGap, frameGap;
@@ -228,7 +241,7 @@ TEST_F(PloverSimulator, TheSelectModeChoosesWhatCanBeSet) {
 }
 
 // The maximum the tree shows is what the setter takes, and one more is refused.
-TEST_F(PloverSimulator, TheShownMaximaAreWhatTheSettersTake) {
+TEST_P(ThreePixelSimulator, TheShownMaximaAreWhatTheSettersTake) {
     struct Case {
         const char* name;
         std::int32_t mode;
