@@ -34,6 +34,10 @@ inline const std::vector<std::string> kAppletsWithBayerPhase = {"Kestrel"};
 // The three colour lookup tables (applets/common/lut, RgbLookupTables): Kestrel's of 4096 entries
 // of 12 bits, the RGB designs' of 256 entries of 8 bits.
 inline const std::vector<std::string> kAppletsWithRgbLookupTables = {"Kestrel", "Avocet", "Godwit"};
+// The camera simulator (applets/common/simulator), at the pixels per clock, highest pixel rate and
+// start mode each applet gives it.
+inline const std::vector<std::string> kAppletsWithCameraSimulator = {"Kestrel", "Plover", "Merlin", "Avocet",
+                                                                     "Godwit"};
 // The camera simulator at 4 pixels per 8 ns clock, started in frame-rate mode
 // (applets/common/simulator).
 inline const std::vector<std::string> kAppletsWithFourPixelSimulator = {"Kestrel", "Merlin"};

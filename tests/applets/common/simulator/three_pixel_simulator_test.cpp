@@ -32,21 +32,30 @@ std::uint32_t simulator(const std::string& name) {
     return designValue(kPrefix + name);
 }
 
-class ThreePixelSimulator : public CapabilityTest<kAppletsWithThreePixelSimulator> {
+// An instance with the defaults applied, on the applets of the list.
+template <const std::vector<std::string>& Applets> class SimulatorTest : public CapabilityTest<Applets> {
 protected:
     void SetUp() override {
-        CapabilityTest::SetUp();
-        ASSERT_FALSE(HasFatalFailure());
+        CapabilityTest<Applets>::SetUp();
+        ASSERT_FALSE(this->HasFatalFailure());
         open(0);
     }
-    void open(std::uint32_t flags) { start(kDevice, flags); }
+    void open(std::uint32_t flags) { this->start(kDevice, flags); }
 
     static constexpr std::uint64_t kDevice = 0x9107;
-    void mode(std::int32_t value) { ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_SELECT_MODE, value), 0); }
-    std::uint32_t width() { return sdk->get<std::uint32_t>(FG_CAMERASIMULATOR_WIDTH); }
-    std::uint32_t lineGap() { return sdk->get<std::uint32_t>(FG_CAMERASIMULATOR_LINE_GAP); }
+    void mode(std::int32_t value) { ASSERT_EQ(this->sdk->set(FG_CAMERASIMULATOR_SELECT_MODE, value), 0); }
+    std::uint32_t width() { return this->sdk->template get<std::uint32_t>(FG_CAMERASIMULATOR_WIDTH); }
+    std::uint32_t lineGap() { return this->sdk->template get<std::uint32_t>(FG_CAMERASIMULATOR_LINE_GAP); }
 };
+
+// The cases whose values follow from 3 pixels a clock and the start in line-rate mode.
+using ThreePixelSimulator = SimulatorTest<kAppletsWithThreePixelSimulator>;
 KALT_TEST_OVER_APPLETS(ThreePixelSimulator, kAppletsWithThreePixelSimulator);
+
+// The cases that hold on every applet's simulator, with the values that follow from its pixels a
+// clock and its highest pixel rate in one column per applet.
+using CameraSimulatorModes = SimulatorTest<kAppletsWithCameraSimulator>;
+KALT_TEST_OVER_APPLETS(CameraSimulatorModes, kAppletsWithCameraSimulator);
 
 // The defaults: line-rate mode at 10240 Hz, 1024 pixels programmed as 1026.
 TEST_P(ThreePixelSimulator, TheDefaultsRunALineRate) {
@@ -114,52 +123,69 @@ TEST_P(ThreePixelSimulator, ALineHoldsAtMost65536Pixels) {
     EXPECT_EQ(lineGap(), 0u);
 }
 
-TEST_P(ThreePixelSimulator, FrameRateModeHasNoLineGap) {
+TEST_P(CameraSimulatorModes, FrameRateModeHasNoLineGap) {
     mode(kFrameRateMode);
     EXPECT_EQ(sdk->nodeMax(FG_CAMERASIMULATOR_LINE_GAP), 0u);
     EXPECT_EQ(sdk->set(FG_CAMERASIMULATOR_LINE_GAP, 1u), kValueNotAllowed);
     EXPECT_EQ(sdk->set(FG_CAMERASIMULATOR_LINE_GAP, 0u), 0);
 }
 
-// ActivePixel clocks of every 2000 carry 3 pixels each.
-TEST_P(ThreePixelSimulator, ThePixelFrequencyCountsActiveClocks) {
+// ActivePixel clocks of every 2000 carry the applet's pixels a clock each: the lowest frequency is
+// half an active clock, the highest the full sequence, as above it the repeat divisor would be 0.
+// Columns: Kestrel, Plover, Merlin, Avocet, Godwit (4, 3, 4, 1, 1 pixels a clock).
+TEST_P(CameraSimulatorModes, ThePixelFrequencyCountsActiveClocks) {
+    using Column = PerApplet<double, 5>;
     mode(kPixelFrequencyMode);
     struct Case {
-        double megahertz;
+        Column megahertz;
         std::int32_t expected;
-        std::uint32_t active, divisor;
-        double readBack;
+        PerApplet<std::uint32_t, 5> active, divisor;
+        Column readBack;
     };
     const Case cases[] = {
-        {0.0, kValueNotAllowed, 0, 0, 0},
-        {0.09, kValueNotAllowed, 0, 0, 0},
-        {0.09375, 0, 1, 2000, 0.1875},
-        {40.0, 0, 213, 9, 39.9375},
-        {375.0, 0, 2000, 1, 375.0},
+        {{0.0, 0.0, 0.0, 0.0, 0.0}, kValueNotAllowed, {}, {}, {}},
+        // Below half an active clock.
+        {{0.1, 0.09, 0.1, 0.0312, 0.0312}, kValueNotAllowed, {}, {}, {}},
+        {{0.125, 0.09375, 0.125, 0.03125, 0.03125},
+         0,
+         {1, 1, 1, 1, 1},
+         {2000, 2000, 2000, 2000, 2000},
+         {0.25, 0.1875, 0.25, 0.0625, 0.0625}},
+        {{40.0, 40.0, 40.0, 40.0, 40.0},
+         0,
+         {160, 213, 160, 640, 640},
+         {12, 9, 12, 3, 3},
+         {40.0, 39.9375, 40.0, 40.0, 40.0}},
+        {{500.0, 375.0, 500.0, 125.0, 125.0},
+         0,
+         {2000, 2000, 2000, 2000, 2000},
+         {1, 1, 1, 1, 1},
+         {500.0, 375.0, 500.0, 125.0, 125.0}},
         // More active clocks than the sequence has: the repeat divisor would be 0.
-        {375.2, kValueNotAllowed, 0, 0, 0},
-        {4000.0, kValueNotAllowed, 0, 0, 0},
-        {-1.0, kValueNotAllowed, 0, 0, 0},
+        {{500.125, 375.2, 500.125, 125.03125, 125.03125}, kValueNotAllowed, {}, {}, {}},
+        {{4000.0, 4000.0, 4000.0, 4000.0, 4000.0}, kValueNotAllowed, {}, {}, {}},
+        {{-1.0, -1.0, -1.0, -1.0, -1.0}, kValueNotAllowed, {}, {}, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.megahertz);
+        SCOPED_TRACE(of(c.megahertz));
         ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_PIXEL_FREQUENCY, 40.0), 0);
         ksim_journalClear();
-        EXPECT_EQ(sdk->set(FG_CAMERASIMULATOR_PIXEL_FREQUENCY, c.megahertz), c.expected);
+        EXPECT_EQ(sdk->set(FG_CAMERASIMULATOR_PIXEL_FREQUENCY, of(c.megahertz)), c.expected);
         if (c.expected != 0) {
             EXPECT_TRUE(writtenNames().empty());
             continue;
         }
-        EXPECT_EQ(simulator("PixelFrequency_ActivePixel_Number"), c.active);
-        EXPECT_EQ(simulator("PixelFrequency_RepeatPat_Divisor"), c.divisor);
+        EXPECT_EQ(simulator("PixelFrequency_ActivePixel_Number"), of(c.active));
+        EXPECT_EQ(simulator("PixelFrequency_RepeatPat_Divisor"), of(c.divisor));
         EXPECT_EQ(simulator("PixelFrequency_SequenceLength_ImageWidth"), 2000u);
-        EXPECT_DOUBLE_EQ(sdk->get<double>(FG_CAMERASIMULATOR_PIXEL_FREQUENCY), c.readBack);
-        EXPECT_EQ(sdk->get<std::uint32_t>(FG_CAMERASIMULATOR_ACTIVE), c.active);
-        EXPECT_EQ(sdk->get<std::uint32_t>(FG_CAMERASIMULATOR_PASSIVE), 2000 - c.active);
+        EXPECT_DOUBLE_EQ(sdk->get<double>(FG_CAMERASIMULATOR_PIXEL_FREQUENCY), of(c.readBack));
+        EXPECT_EQ(sdk->get<std::uint32_t>(FG_CAMERASIMULATOR_ACTIVE), of(c.active));
+        EXPECT_EQ(sdk->get<std::uint32_t>(FG_CAMERASIMULATOR_PASSIVE), 2000 - of(c.active));
     }
-    // Other modes report the simulator's ceiling.
+    // Other modes report the simulator's ceiling, its highest pixel rate.
     mode(kLineRateMode);
-    EXPECT_EQ(sdk->get<double>(FG_CAMERASIMULATOR_PIXEL_FREQUENCY), 375.0);
+    EXPECT_EQ(sdk->get<double>(FG_CAMERASIMULATOR_PIXEL_FREQUENCY),
+              of(Column{499.99999999999994, 375.0, 499.99999999999994, 124.99999999999999, 124.99999999999999}));
 }
 
 TEST_P(ThreePixelSimulator, TheLineRateIsBoundByTheWidth) {
@@ -219,7 +245,7 @@ TEST_P(ThreePixelSimulator, TheFrameRateBoundDoesNotWrap) {
 }
 
 // Each mode makes its own speed parameter writable, and the gaps it has.
-TEST_P(ThreePixelSimulator, TheSelectModeChoosesWhatCanBeSet) {
+TEST_P(CameraSimulatorModes, TheSelectModeChoosesWhatCanBeSet) {
     struct Case {
         std::int32_t mode;
         std::int32_t pixelFrequency, lineRate, frameRate, lineGap, frameGap;
