@@ -77,11 +77,13 @@ TEST_P(ThreePixelSimulator, TheDefaultsRunALineRate) {
     EXPECT_DOUBLE_EQ(sdk->nodeMaxDouble(FG_CAMERASIMULATOR_LINERATE), kPixelRate / 1029);
 }
 
-// Widths and gaps reach the design in clocks of 3 pixels, and the getters answer what the design
-// runs.
-TEST_P(ThreePixelSimulator, WidthsAndGapsAreWholeClocks) {
+// Widths and gaps reach the design in whole clocks of the applet's pixels, and the getters answer
+// what the design runs. Columns: Kestrel, Plover, Merlin, Avocet, Godwit (4, 3, 4, 1, 1 pixels a
+// clock).
+TEST_P(CameraSimulatorModes, WidthsAndGapsAreWholeClocks) {
+    using Column = PerApplet<std::uint32_t, 5>;
     ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_WIDTH, 1u), 0);
-    EXPECT_EQ(width(), 3u);
+    EXPECT_EQ(width(), of(Column{4, 3, 4, 1, 1}));
     EXPECT_EQ(simulator("Size_ImageWidth"), 1u);
     EXPECT_EQ(simulator("LineGap_Number"), 1u);
     EXPECT_EQ(sdk->set(FG_CAMERASIMULATOR_WIDTH, 0u), kValueNotAllowed);
@@ -89,22 +91,22 @@ TEST_P(ThreePixelSimulator, WidthsAndGapsAreWholeClocks) {
     mode(kPixelFrequencyMode);
     ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_WIDTH, 1000u), 0);
     ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_LINE_GAP, 100u), 0);
-    EXPECT_EQ(width(), 1002u);
-    EXPECT_EQ(lineGap(), 102u);
-    EXPECT_EQ(simulator("Size_ImageWidth"), 368u);
-    EXPECT_EQ(simulator("LineGap_Number"), 334u);
+    EXPECT_EQ(width(), of(Column{1000, 1002, 1000, 1000, 1000}));
+    EXPECT_EQ(lineGap(), of(Column{100, 102, 100, 100, 100}));
+    EXPECT_EQ(simulator("Size_ImageWidth"), of(Column{275, 368, 275, 1100, 1100}));
+    EXPECT_EQ(simulator("LineGap_Number"), of(Column{250, 334, 250, 1000, 1000}));
 
     // The gap exists only in pixel-frequency mode: the line-rate mode runs without it, and a width
     // set there keeps it at 0; back in pixel-frequency mode the stored gap returns.
     mode(kLineRateMode);
     EXPECT_EQ(lineGap(), 0u);
-    EXPECT_EQ(simulator("Size_ImageWidth"), 334u);
+    EXPECT_EQ(simulator("Size_ImageWidth"), of(Column{250, 334, 250, 1000, 1000}));
     ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_WIDTH, 2000u), 0);
-    EXPECT_EQ(simulator("Size_ImageWidth"), 667u);
-    EXPECT_EQ(simulator("LineGap_Number"), 667u);
+    EXPECT_EQ(simulator("Size_ImageWidth"), of(Column{500, 667, 500, 2000, 2000}));
+    EXPECT_EQ(simulator("LineGap_Number"), of(Column{500, 667, 500, 2000, 2000}));
     mode(kPixelFrequencyMode);
-    EXPECT_EQ(lineGap(), 102u);
-    EXPECT_EQ(simulator("Size_ImageWidth"), 701u);
+    EXPECT_EQ(lineGap(), of(Column{100, 102, 100, 100, 100}));
+    EXPECT_EQ(simulator("Size_ImageWidth"), of(Column{525, 701, 525, 2100, 2100}));
 }
 
 // A line holds at most 65536 pixels with its gap, after rounding.
