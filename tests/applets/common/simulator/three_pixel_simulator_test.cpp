@@ -190,20 +190,32 @@ TEST_P(CameraSimulatorModes, ThePixelFrequencyCountsActiveClocks) {
               of(Column{499.99999999999994, 375.0, 499.99999999999994, 124.99999999999999, 124.99999999999999}));
 }
 
-TEST_P(ThreePixelSimulator, TheLineRateIsBoundByTheWidth) {
+// The fastest line rate is the highest pixel rate over the width and one clock of blanking.
+// Columns: Kestrel, Plover, Merlin, Avocet, Godwit (4, 3, 4, 1, 1 pixels a clock).
+TEST_P(CameraSimulatorModes, TheLineRateIsBoundByTheWidth) {
+    const PerApplet<double, 5> pixelRate{499999999.99999994, kPixelRate, 499999999.99999994, 124999999.99999999,
+                                         124999999.99999999};
+    const PerApplet<double, 5> defaultLine{1028, 1029, 1028, 1025, 1025}; // 1024 pixels and a clock
+    mode(kLineRateMode); // where the applet starts in another mode
     EXPECT_EQ(sdk->set(FG_CAMERASIMULATOR_LINERATE, 0.09), kValueNotAllowed);
-    EXPECT_EQ(sdk->set(FG_CAMERASIMULATOR_LINERATE, kPixelRate / 1029 * 1.000001), kValueNotAllowed);
-    ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_LINERATE, 300000.0), 0);
-    EXPECT_EQ(simulator("PixelFrequency_SequenceLength_ImageWidth"), 417u);
+    EXPECT_EQ(sdk->set(FG_CAMERASIMULATOR_LINERATE, of(pixelRate) / of(defaultLine) * 1.000001), kValueNotAllowed);
+    // A rate the 1024-pixel line allows: one clock a pixel does not allow 300 kHz.
+    ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_LINERATE,
+                       of(PerApplet<double, 5>{300000.0, 300000.0, 300000.0, 100000.0, 100000.0})),
+              0);
+    EXPECT_EQ(simulator("PixelFrequency_SequenceLength_ImageWidth"),
+              of(PerApplet<std::uint32_t, 5>{417, 417, 417, 1250, 1250}));
 
     // A wider line makes the stored rate too fast: switching back to line-rate mode runs the
     // fastest rate the line allows.
     mode(kPixelFrequencyMode);
     ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_WIDTH, 3000u), 0);
     mode(kLineRateMode);
-    EXPECT_EQ(simulator("PixelFrequency_SequenceLength_ImageWidth"), 1001u);
-    EXPECT_DOUBLE_EQ(sdk->get<double>(FG_CAMERASIMULATOR_LINERATE), 1.0 / (1001 * 8e-9));
-    EXPECT_DOUBLE_EQ(sdk->nodeMaxDouble(FG_CAMERASIMULATOR_LINERATE), kPixelRate / 3003);
+    const std::uint32_t clocks = of(PerApplet<std::uint32_t, 5>{751, 1001, 751, 3001, 3001});
+    EXPECT_EQ(simulator("PixelFrequency_SequenceLength_ImageWidth"), clocks);
+    EXPECT_DOUBLE_EQ(sdk->get<double>(FG_CAMERASIMULATOR_LINERATE), 1.0 / (clocks * 8e-9));
+    EXPECT_DOUBLE_EQ(sdk->nodeMaxDouble(FG_CAMERASIMULATOR_LINERATE),
+                     of(pixelRate) / of(PerApplet<double, 5>{3004, 3003, 3004, 3001, 3001}));
 }
 
 // Until the simulator's line is first written, its width is the unrounded start value.
