@@ -43,6 +43,9 @@ inline const std::vector<std::string> kAppletsWithCameraSimulator = {"Kestrel", 
 inline const std::vector<std::string> kAppletsWithFourPixelSimulator = {"Kestrel", "Merlin"};
 // The camera simulator at 3 pixels per 8 ns clock, started in line-rate mode.
 inline const std::vector<std::string> kAppletsWithThreePixelSimulator = {"Plover"};
+// The camera simulator whose frame-rate bound takes the product of line and height exactly, in
+// 64 bits (the others take it as their 32-bit counters do).
+inline const std::vector<std::string> kAppletsWithExactFrameRateProduct = {"Plover", "Avocet", "Godwit"};
 // Where a capability's applets part ways: a window of any width from 4 on a sorter that leaves the
 // taps' share unrounded, a design variant with a small frame buffer, a design variant whose output
 // stage delivers only the narrow format.

@@ -57,6 +57,10 @@ KALT_TEST_OVER_APPLETS(ThreePixelSimulator, kAppletsWithThreePixelSimulator);
 using CameraSimulatorModes = SimulatorTest<kAppletsWithCameraSimulator>;
 KALT_TEST_OVER_APPLETS(CameraSimulatorModes, kAppletsWithCameraSimulator);
 
+// The cases about the frame-rate bound's product of line and height taken exactly.
+using ExactFrameRateSimulator = SimulatorTest<kAppletsWithExactFrameRateProduct>;
+KALT_TEST_OVER_APPLETS(ExactFrameRateSimulator, kAppletsWithExactFrameRateProduct);
+
 // The defaults: line-rate mode at 10240 Hz, 1024 pixels programmed as 1026.
 TEST_P(ThreePixelSimulator, TheDefaultsRunALineRate) {
     EXPECT_EQ(sdk->get<std::int32_t>(FG_CAMERASIMULATOR_SELECT_MODE), kLineRateMode);
@@ -226,14 +230,17 @@ TEST_P(ThreePixelSimulator, TheStartWidthIsNotRounded) {
     EXPECT_EQ(sdk->set(FG_CAMERASIMULATOR_LINERATE, 365000.0), kValueNotAllowed); // above 375e6 / 1029
 }
 
-TEST_P(ThreePixelSimulator, TheFrameRateSpreadsTheLinesOverTheFrame) {
+// Columns: Kestrel, Plover, Merlin, Avocet, Godwit (4, 3, 4, 1, 1 pixels a clock).
+TEST_P(CameraSimulatorModes, TheFrameRateSpreadsTheLinesOverTheFrame) {
     mode(kFrameRateMode);
     ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_FRAMERATE, 10.0), 0);
     EXPECT_EQ(simulator("PixelFrequency_SequenceLength_ImageWidth"), 12207u);
     EXPECT_EQ(simulator("PixelFrequency_ActivePixel_Number"), 1u);
     EXPECT_DOUBLE_EQ(sdk->get<double>(FG_CAMERASIMULATOR_FRAMERATE), 1.0 / (12207.0 * 1024 * 8e-9));
-    // As fast as 1026 pixels and a clock of blanking per line allow.
-    const double fastest = kPixelRate / (1029.0 * 1024);
+    // As fast as the 1024 pixels (1026 at 3 a clock) and a clock of blanking per line allow.
+    const double fastest = of(PerApplet<double, 5>{499999999.99999994, kPixelRate, 499999999.99999994,
+                                                   124999999.99999999, 124999999.99999999}) /
+                           (of(PerApplet<double, 5>{1028.0, 1029.0, 1028.0, 1025.0, 1025.0}) * 1024);
     EXPECT_EQ(sdk->set(FG_CAMERASIMULATOR_FRAMERATE, fastest * 1.000001), kValueNotAllowed);
     EXPECT_EQ(sdk->set(FG_CAMERASIMULATOR_FRAMERATE, fastest), 0);
     EXPECT_EQ(sdk->set(FG_CAMERASIMULATOR_FRAMERATE, 0.09), kValueNotAllowed);
@@ -247,13 +254,18 @@ TEST_P(ThreePixelSimulator, TheFrameRateSpreadsTheLinesOverTheFrame) {
 
 // The frame-rate bound takes the product of line and height exactly: 65538 x 65536 pixels do
 // not wrap round to a fast rate. Such a frame is too large for the slowest frame rate, so
-// frame-rate mode cannot take it.
-TEST_P(ThreePixelSimulator, TheFrameRateBoundDoesNotWrap) {
+// frame-rate mode cannot take it. (The 4-pixel designs take the product as their 32-bit counters
+// do, so it wraps there: those applets are not in this suite's list.)
+// Columns: Plover, Avocet, Godwit (3, 1, 1 pixels a clock).
+TEST_P(ExactFrameRateSimulator, TheFrameRateBoundDoesNotWrap) {
+    mode(kLineRateMode); // where the applet starts in frame-rate mode
     ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_LINERATE, 1000.0), 0);
     ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_WIDTH, 65535u), 0);
     ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_HEIGHT, 65536u), 0);
     EXPECT_EQ(simulator("Size_ImageHeight"), 65536u);
-    EXPECT_DOUBLE_EQ(sdk->nodeMaxDouble(FG_CAMERASIMULATOR_FRAMERATE), kPixelRate / (65538.0 * 65536.0));
+    EXPECT_DOUBLE_EQ(sdk->nodeMaxDouble(FG_CAMERASIMULATOR_FRAMERATE),
+                     of(PerApplet<double, 3>{kPixelRate, 124999999.99999999, 124999999.99999999}) /
+                         (of(PerApplet<double, 3>{65538.0, 65536.0, 65536.0}) * 65536.0));
     EXPECT_EQ(sdk->set(FG_CAMERASIMULATOR_SELECT_MODE, kFrameRateMode), kValueNotAllowed);
     EXPECT_EQ(sdk->get<std::int32_t>(FG_CAMERASIMULATOR_SELECT_MODE), kLineRateMode);
 }
