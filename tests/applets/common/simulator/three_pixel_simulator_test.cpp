@@ -293,7 +293,7 @@ TEST_P(CameraSimulatorModes, TheSelectModeChoosesWhatCanBeSet) {
 }
 
 // The maximum the tree shows is what the setter takes, and one more is refused.
-TEST_P(ThreePixelSimulator, TheShownMaximaAreWhatTheSettersTake) {
+TEST_P(CameraSimulatorModes, TheShownMaximaAreWhatTheSettersTake) {
     struct Case {
         const char* name;
         std::int32_t mode;
@@ -314,9 +314,12 @@ TEST_P(ThreePixelSimulator, TheShownMaximaAreWhatTheSettersTake) {
         EXPECT_EQ(sdk->set(c.id, max + 1), kValueNotAllowed);
         EXPECT_EQ(sdk->set(c.id, max), 0);
     }
-    // A line period of 12207 clocks holds 36621 pixels, one clock of blanking included.
+    // The widest line the defaults' rate allows. At 3 pixels a clock, a line period of 12207 clocks
+    // holds 36621 pixels, one clock of blanking included. Columns: Kestrel, Plover, Merlin, Avocet,
+    // Godwit.
     open(0);
-    EXPECT_EQ(sdk->nodeMax(FG_CAMERASIMULATOR_WIDTH), 36618u);
+    EXPECT_EQ(sdk->nodeMax(FG_CAMERASIMULATOR_WIDTH),
+              of(PerApplet<std::uint32_t, 5>{48823, 36618, 48823, 12205, 12205}));
 }
 
 } // namespace
