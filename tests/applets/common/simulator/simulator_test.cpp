@@ -4,7 +4,7 @@
 // three ways of giving its speed at their boundaries, the select mode with the access it gives the
 // speed parameters, the frame gap, and the simple pattern and trigger settings with what reaches
 // the design. (The applets of 3 and of 1 pixel per clock have their own suites of the same
-// capability: three_pixel_simulator_test.cpp and rgb/rgb_simulator_test.cpp.)
+// capability: camera_simulator_test.cpp and rgb/rgb_simulator_test.cpp.)
 #include "CapabilityTest.h"
 
 #include "kalt_sim/simctl.h"

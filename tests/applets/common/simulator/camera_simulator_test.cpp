@@ -1,9 +1,11 @@
-// The camera simulator (applets/common/simulator) through the exports of every applet whose
-// simulator makes 3 pixels per 8 ns clock and starts in line-rate mode (Plover): geometry in whole
-// clocks of 3 pixels and at most 375 million pixels per second; the three ways of giving its speed
-// at their boundaries, the select mode with the access it gives the speed parameters, and the
-// maxima the tree shows in each mode. (The applets of 4 and of 1 pixel per clock have their own
-// suites of the same capability: simulator_test.cpp and rgb/rgb_simulator_test.cpp.)
+// The camera simulator (applets/common/simulator) through the exports of every applet that builds
+// it in: geometry in whole clocks of the applet's pixels, the three ways of giving its speed at
+// their boundaries, the select mode with the access it gives the speed parameters, and the maxima
+// the tree shows in each mode, with the values that follow from each applet's pixels a clock and
+// highest pixel rate in one column per applet (CameraSimulatorModes). The cases about 3 pixels a
+// clock and the start in line-rate mode run where those hold (ThreePixelSimulator), and the bound
+// whose product must not wrap where the product is exact (ExactFrameRateSimulator). (More cases of
+// 4 and of 1 pixel per clock: simulator_test.cpp and rgb/rgb_simulator_test.cpp.)
 #include "CapabilityTest.h"
 
 #include "kalt_sim/simctl.h"
@@ -61,7 +63,8 @@ KALT_TEST_OVER_APPLETS(CameraSimulatorModes, kAppletsWithCameraSimulator);
 using ExactFrameRateSimulator = SimulatorTest<kAppletsWithExactFrameRateProduct>;
 KALT_TEST_OVER_APPLETS(ExactFrameRateSimulator, kAppletsWithExactFrameRateProduct);
 
-// The defaults: line-rate mode at 10240 Hz, 1024 pixels programmed as 1026.
+// The defaults: line-rate mode at 10240 Hz, 1024 pixels programmed as 1026. (The other applets
+// start in other modes or round 1024 pixels to themselves; their defaults have their own cases.)
 TEST_P(ThreePixelSimulator, TheDefaultsRunALineRate) {
     EXPECT_EQ(sdk->get<std::int32_t>(FG_CAMERASIMULATOR_SELECT_MODE), kLineRateMode);
     EXPECT_EQ(simulator("Size_ImageWidth"), 342u);
@@ -113,7 +116,8 @@ TEST_P(CameraSimulatorModes, WidthsAndGapsAreWholeClocks) {
     EXPECT_EQ(simulator("Size_ImageWidth"), of(Column{525, 701, 525, 2100, 2100}));
 }
 
-// A line holds at most 65536 pixels with its gap, after rounding.
+// A line holds at most 65536 pixels with its gap, after rounding. (At 4 pixels and at 1 pixel a
+// clock 65536 is whole clocks and is taken, so the case is about rounding up by 3.)
 TEST_P(ThreePixelSimulator, ALineHoldsAtMost65536Pixels) {
     mode(kPixelFrequencyMode);
     ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_WIDTH, 65535u), 0);
@@ -222,7 +226,8 @@ TEST_P(CameraSimulatorModes, TheLineRateIsBoundByTheWidth) {
                      of(pixelRate) / of(PerApplet<double, 5>{3004, 3003, 3004, 3001, 3001}));
 }
 
-// Until the simulator's line is first written, its width is the unrounded start value.
+// Until the simulator's line is first written, its width is the unrounded start value. (1024 pixels
+// are whole clocks at 4 and at 1 pixel a clock, so only rounding by 3 tells the two apart.)
 TEST_P(ThreePixelSimulator, TheStartWidthIsNotRounded) {
     open(1);                                                       // without the defaults
     ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_LINERATE, 365000.0), 0); // below 375e6 / (1024 + 3)
