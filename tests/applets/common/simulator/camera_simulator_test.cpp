@@ -194,19 +194,21 @@ TEST_P(CameraSimulatorModes, ThePixelFrequencyCountsActiveClocks) {
     }
     // Other modes report the simulator's ceiling, its highest pixel rate.
     mode(kLineRateMode);
-    EXPECT_EQ(sdk->get<double>(FG_CAMERASIMULATOR_PIXEL_FREQUENCY),
-              of(Column{499.99999999999994, 375.0, 499.99999999999994, 124.99999999999999, 124.99999999999999}));
+    EXPECT_EQ(
+        sdk->get<double>(FG_CAMERASIMULATOR_PIXEL_FREQUENCY),
+        of(Column{499.99999999999994, 375.0, 499.99999999999994, 124.99999999999999, 124.99999999999999}));
 }
 
 // The fastest line rate is the highest pixel rate over the width and one clock of blanking.
 // Columns: Kestrel, Plover, Merlin, Avocet, Godwit (4, 3, 4, 1, 1 pixels a clock).
 TEST_P(CameraSimulatorModes, TheLineRateIsBoundByTheWidth) {
-    const PerApplet<double, 5> pixelRate{499999999.99999994, kPixelRate, 499999999.99999994, 124999999.99999999,
-                                         124999999.99999999};
+    const PerApplet<double, 5> pixelRate{499999999.99999994, kPixelRate, 499999999.99999994,
+                                         124999999.99999999, 124999999.99999999};
     const PerApplet<double, 5> defaultLine{1028, 1029, 1028, 1025, 1025}; // 1024 pixels and a clock
     mode(kLineRateMode); // where the applet starts in another mode
     EXPECT_EQ(sdk->set(FG_CAMERASIMULATOR_LINERATE, 0.09), kValueNotAllowed);
-    EXPECT_EQ(sdk->set(FG_CAMERASIMULATOR_LINERATE, of(pixelRate) / of(defaultLine) * 1.000001), kValueNotAllowed);
+    EXPECT_EQ(sdk->set(FG_CAMERASIMULATOR_LINERATE, of(pixelRate) / of(defaultLine) * 1.000001),
+              kValueNotAllowed);
     // A rate the 1024-pixel line allows: one clock a pixel does not allow 300 kHz.
     ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_LINERATE,
                        of(PerApplet<double, 5>{300000.0, 300000.0, 300000.0, 100000.0, 100000.0})),
@@ -325,6 +327,23 @@ TEST_P(CameraSimulatorModes, TheShownMaximaAreWhatTheSettersTake) {
     open(0);
     EXPECT_EQ(sdk->nodeMax(FG_CAMERASIMULATOR_WIDTH),
               of(PerApplet<std::uint32_t, 5>{48823, 36618, 48823, 12205, 12205}));
+}
+
+// Switching to frame-rate mode keeps the frame rate the previous mode produced. Columns: Kestrel,
+// Plover, Merlin, Avocet, Godwit; the one-pixel designs take a pixel frequency below their 125 MHz,
+// and Plover one whose line of 342 clocks is whole clocks at frame rate (half the sequence active).
+TEST_P(CameraSimulatorModes, FrameRateCarriesOverFromPixelFrequency) {
+    mode(kPixelFrequencyMode);
+    ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_PIXEL_FREQUENCY,
+                       of(PerApplet<double, 5>{250.0, 187.5, 250.0, 100.0, 100.0})),
+              0);
+    const double produced = of(PerApplet<double, 5>{250e6, 187.5e6, 250e6, 100e6, 100e6}) /
+                            (of(PerApplet<double, 5>{1024.0, 1026.0, 1024.0, 1024.0, 1024.0}) * 1024.0);
+    EXPECT_DOUBLE_EQ(sdk->get<double>(FG_CAMERASIMULATOR_FRAMERATE), produced);
+    mode(kFrameRateMode);
+    EXPECT_EQ(simulator("PixelFrequency_SequenceLength_ImageWidth"),
+              of(PerApplet<std::uint32_t, 5>{512, 684, 512, 1280, 1280}));
+    EXPECT_DOUBLE_EQ(sdk->get<double>(FG_CAMERASIMULATOR_FRAMERATE), produced);
 }
 
 } // namespace

@@ -285,17 +285,6 @@ TEST_P(FourPixelSimulator, FrameRateModeBoundsGapAndHeight) {
                      kMaxPixelRate / (1028.0 * 2048.0));
 }
 
-// Switching to frame-rate mode keeps the frame rate the previous mode produced.
-TEST_P(FourPixelSimulator, FrameRateCarriesOverFromPixelFrequency) {
-    selectMode(kPixelFrequencyMode);
-    ASSERT_EQ(setDouble(FG_CAMERASIMULATOR_PIXEL_FREQUENCY, 250.0), 0);
-    const double produced = 250e6 / (1024.0 * 1024.0);
-    EXPECT_DOUBLE_EQ(getDouble(FG_CAMERASIMULATOR_FRAMERATE), produced);
-    selectMode(kFrameRateMode);
-    EXPECT_EQ(design("PixelFrequency_SequenceLength_ImageWidth"), 512u);
-    EXPECT_DOUBLE_EQ(getDouble(FG_CAMERASIMULATOR_FRAMERATE), produced);
-}
-
 // Each mode opens its own speed parameter and gaps for writing; the others read only.
 TEST_P(FourPixelSimulator, SelectModeSetsAccessClockModeAndLimits) {
     constexpr std::int32_t rw = 7, ro = 1;
