@@ -112,23 +112,6 @@ protected:
 };
 KALT_TEST_OVER_APPLETS(RgbCameraSimulator, kAppletsWithRgbSimulator);
 
-// Without the defaults the simulator starts as the design does: 1024 x 1024 without gaps, at just
-// under 125 MHz.
-TEST_P(RgbCameraSimulator, StartsAtTheDesignsGeometryAndHighestRate) {
-    start(kSkipDefaults);
-    EXPECT_EQ(sdk->get<std::uint32_t>(FG_CAMERASIMULATOR_WIDTH), 1024u);
-    EXPECT_EQ(sdk->get<std::uint32_t>(FG_CAMERASIMULATOR_FRAME_GAP), 0u);
-    EXPECT_EQ(sdk->nodeMaxDouble(FG_CAMERASIMULATOR_PIXEL_FREQUENCY), kMaxPixelRate / 1e6);
-    // Outside pixel-frequency mode the frequency reads as that highest rate.
-    ASSERT_NE(sdk->get<std::int32_t>(FG_CAMERASIMULATOR_SELECT_MODE), kPixelFrequencyMode);
-    EXPECT_EQ(sdk->get<double>(FG_CAMERASIMULATOR_PIXEL_FREQUENCY), kMaxPixelRate / 1e6);
-    // The line-rate bound of a 1024-pixel line: one pixel per clock, one clock of blanking.
-    ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_WIDTH, 1024u), 0);
-    EXPECT_EQ(sdk->nodeMaxDouble(FG_CAMERASIMULATOR_LINERATE), kMaxPixelRate / 1025.0);
-    EXPECT_EQ(design("Size_ImageWidth"), 1024u);
-    EXPECT_EQ(design("LineGap_Number"), 1024u);
-}
-
 // The mode decides which speed and which gaps the user can write; the gaps a mode does not have
 // read as 0 with a maximum of 0. An unknown mode is refused without a write.
 TEST_P(RgbCameraSimulator, SelectModeDecidesWhatIsWritable) {

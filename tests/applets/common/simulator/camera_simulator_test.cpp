@@ -346,4 +346,25 @@ TEST_P(CameraSimulatorModes, FrameRateCarriesOverFromPixelFrequency) {
     EXPECT_DOUBLE_EQ(sdk->get<double>(FG_CAMERASIMULATOR_FRAMERATE), produced);
 }
 
+// Without the defaults the simulator starts as the design does: 1024 x 1024 without gaps, at its
+// highest pixel rate. Columns: Kestrel, Plover, Merlin, Avocet, Godwit (4, 3, 4, 1, 1 pixels a clock).
+TEST_P(CameraSimulatorModes, StartsAtTheDesignsGeometryAndHighestRate) {
+    const double highest = of(PerApplet<double, 5>{499999999.99999994, kPixelRate, 499999999.99999994,
+                                                   124999999.99999999, 124999999.99999999});
+    open(kSkipDefaults);
+    EXPECT_EQ(width(), 1024u); // unrounded until the line is first written
+    EXPECT_EQ(sdk->get<std::uint32_t>(FG_CAMERASIMULATOR_FRAME_GAP), 0u);
+    EXPECT_EQ(sdk->nodeMaxDouble(FG_CAMERASIMULATOR_PIXEL_FREQUENCY), highest / 1e6);
+    // Outside pixel-frequency mode the frequency reads as that highest rate.
+    ASSERT_NE(sdk->get<std::int32_t>(FG_CAMERASIMULATOR_SELECT_MODE), kPixelFrequencyMode);
+    EXPECT_EQ(sdk->get<double>(FG_CAMERASIMULATOR_PIXEL_FREQUENCY), highest / 1e6);
+    // The line-rate bound of a 1024-pixel line (1026 at 3 a clock) and a clock of blanking.
+    ASSERT_EQ(sdk->set(FG_CAMERASIMULATOR_WIDTH, 1024u), 0);
+    EXPECT_EQ(sdk->nodeMaxDouble(FG_CAMERASIMULATOR_LINERATE),
+              highest / of(PerApplet<double, 5>{1028.0, 1029.0, 1028.0, 1025.0, 1025.0}));
+    const std::uint32_t clocks = of(PerApplet<std::uint32_t, 5>{256, 342, 256, 1024, 1024});
+    EXPECT_EQ(simulator("Size_ImageWidth"), clocks);
+    EXPECT_EQ(simulator("LineGap_Number"), clocks);
+}
+
 } // namespace
