@@ -194,9 +194,9 @@ private:
         return slot;
     }
     std::size_t mask() const { return slots.size() - 1; }
-    // Room for the sections of every file an applet saves at once, four times more at each step.
+    // Small at first (a header notes a few lines), four times larger at each step.
     void grow() {
-        slots.assign(slots.empty() ? 256 : 4 * slots.size(), 0);
+        slots.assign(slots.empty() ? 16 : 4 * slots.size(), 0);
         entries.reserve(slots.size() / 2);
         for (std::size_t entry = 0; entry < entries.size(); ++entry) {
             std::size_t slot = entries[entry].hash & mask();

@@ -63,8 +63,9 @@ std::string systemErrorText(std::uint32_t code);
 //
 // With as few calls into the system as the file allows: on POSIX a file that can be read at an
 // offset (every regular file) is read with pread, and a read that gives less than it asked for
-// is taken as the file's end, instead of reading once more to find it; a pipe is read until the
-// system reports its end. Windows reads through the C library as before.
+// is taken as the file's end, instead of reading once more to find it; a regular file that does
+// not end within the first read is read on only when its size is within the limit; a pipe is
+// read until the system reports its end. Windows reads through the C library as before.
 bool readFile(const char* path, std::size_t limit, std::string& whole, std::FILE*& largeFile);
 
 } // namespace kalt::os

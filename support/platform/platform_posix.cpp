@@ -9,6 +9,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -136,7 +137,14 @@ bool readFile(const char* path, std::size_t limit, std::string& whole, std::FILE
         more = atOffset ? count == static_cast<ssize_t>(wanted) : count > 0;
         return static_cast<std::ptrdiff_t>(count);
     };
-    switch (detail::readUpTo(limit, whole, readSome)) {
+    const auto knownSize = [file, &atOffset]() -> std::optional<std::size_t> {
+        struct stat info {};
+        if (!atOffset || ::fstat(file, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) {
+            return std::nullopt;
+        }
+        return static_cast<std::size_t>(info.st_size);
+    };
+    switch (detail::readUpTo(limit, whole, readSome, knownSize)) {
     case detail::ReadEnd::Whole:
         ::close(file);
         return true;

@@ -92,7 +92,8 @@ bool readFile(const char* path, std::size_t limit, std::string& whole, std::FILE
         more = count == wanted;
         return std::ferror(file) != 0 ? std::ptrdiff_t{-1} : static_cast<std::ptrdiff_t>(count);
     };
-    switch (detail::readUpTo(limit, whole, readSome)) {
+    const auto knownSize = [] { return std::optional<std::size_t>(); };
+    switch (detail::readUpTo(limit, whole, readSome, knownSize)) {
     case detail::ReadEnd::Whole:
         std::fclose(file);
         return true;
