@@ -103,8 +103,6 @@ function(kalt_applet_parameter_tables folder)
         COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/cmake/ParameterTables.py
                 --ids ${PROJECT_SOURCE_DIR}/framework/wrapper/SdkIds.def --applet ${applet}
                 --out-dir ${out} ${KALT_CAPABILITY_TABLES}
-        # The script rewrites a table only when its text changes; the stamp tells Ninja it ran.
-        COMMAND ${CMAKE_COMMAND} -E touch ${outputs}
         DEPENDS ${PROJECT_SOURCE_DIR}/cmake/ParameterTables.py ${applet} ${KALT_CAPABILITY_TABLES} ${templates}
                 ${PROJECT_SOURCE_DIR}/framework/wrapper/SdkIds.def
         COMMENT "Expanding the ${folder} parameter tables"
@@ -112,13 +110,6 @@ function(kalt_applet_parameter_tables folder)
     add_custom_target(kalt_${folder}_parameter_tables DEPENDS ${outputs})
     string(TOUPPER ${folder} upper)
     set(KALT_${upper}_SOURCES ${sources} PARENT_SCOPE)
-endfunction()
-
-# kalt_use_parameter_tables(<target> <folder>): <target> includes the applet's expanded tables,
-# by their own name ("SdkParameters.def") and by the applet's ("kestrel/SdkParameters.def").
-function(kalt_use_parameter_tables target folder)
-    add_dependencies(${target} kalt_${folder}_parameter_tables)
-    target_include_directories(${target} PRIVATE ${KALT_GENERATED_APPLETS}/${folder} ${KALT_GENERATED_APPLETS})
 endfunction()
 
 # kalt_add_applet(<Name> LIBRARIES ...): one of the applet libraries, from the tables and headers
@@ -129,6 +120,7 @@ function(kalt_add_applet name)
     string(TOUPPER ${name} upper)
     kalt_applet_parameter_tables(${folder})
     kalt_add_applet_library(${name} SOURCES ${KALT_${upper}_SOURCES} LIBRARIES ${A_LIBRARIES})
-    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/applets/${folder})
-    kalt_use_parameter_tables(${name} ${folder})
+    # The generated sources are the library's own, so the build expands the tables before compiling.
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/applets/${folder}
+                                               ${KALT_GENERATED_APPLETS}/${folder})
 endfunction()

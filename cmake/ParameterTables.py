@@ -265,13 +265,7 @@ def handler_member(column):
 HEADER = "// Generated from {src} and its capability tables by cmake/ParameterTables.py: edit those.\n"
 
 
-def write_if_changed(path, text):
-    try:
-        with open(path, encoding="utf-8") as f:
-            if f.read() == text:
-                return
-    except FileNotFoundError:
-        pass
+def write(path, text):
     with open(path, "w", encoding="utf-8", newline="\n") as f:
         f.write(text)
 
@@ -290,11 +284,11 @@ def main():
         return 1
     os.makedirs(args.out_dir, exist_ok=True)
     head = HEADER.format(src=os.path.relpath(args.applet, os.path.dirname(os.path.dirname(args.applet))))
-    write_if_changed(os.path.join(args.out_dir, "SdkParameters.def"), head + "\n".join(registry) + "\n")
-    write_if_changed(os.path.join(args.out_dir, "ParameterTree.def"), head + "\n".join(tree) + "\n")
-    write_if_changed(os.path.join(args.out_dir, "ConfigRows.def"), head + ",\n".join(config) + "\n")
-    write_if_changed(os.path.join(args.out_dir, "StoredValues.inc"), head + "\n".join(stored) + "\n")
-    write_if_changed(os.path.join(args.out_dir, "HxParameters.def"), head + "\n".join(design) + "\n")
+    write(os.path.join(args.out_dir, "SdkParameters.def"), head + "\n".join(registry) + "\n")
+    write(os.path.join(args.out_dir, "ParameterTree.def"), head + "\n".join(tree) + "\n")
+    write(os.path.join(args.out_dir, "ConfigRows.def"), head + ",\n".join(config) + "\n")
+    write(os.path.join(args.out_dir, "StoredValues.inc"), head + "\n".join(stored) + "\n")
+    write(os.path.join(args.out_dir, "HxParameters.def"), head + "\n".join(design) + "\n")
     folder = os.path.basename(os.path.dirname(os.path.abspath(args.applet)))
     fields = {"folder": folder, "Name": folder.capitalize(), "no_unit": ""}
     if "tree_no_unit" in applet:
@@ -304,7 +298,7 @@ def main():
         with open(os.path.join(templates, source + ".in"), encoding="utf-8") as f:
             text = string.Template(f.read()).substitute(fields)
         name = fields["Name"] + source if source == "Applet.cpp" else source
-        write_if_changed(os.path.join(args.out_dir, name), text)
+        write(os.path.join(args.out_dir, name), text)
     return 0
 
 
